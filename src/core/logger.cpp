@@ -1,9 +1,8 @@
 #include "core/logger.h"
 
-#include <execinfo.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <execinfo.h>
 
 QString CustomLogPrinter::colorPrefix(LogLevel level) {
     switch (level) {

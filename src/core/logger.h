@@ -2,14 +2,13 @@
 
 #include <QDebug>
 #include <QString>
-
 #include <exception>
 #include <functional>
 
 /*
  * The application's one logger. Every event passes the filter (CustomLogFilter: only error-level events are
- * written) and the printer (CustomLogPrinter: the level's colour prefix, the message, the reset sequence), and
- * each written event is exactly one line on standard output. Used from the user-interface thread only.
+ * written) and the printer (CustomLogPrinter: the level's colour prefix, the message, the reset sequence),
+ * and each written event is exactly one line on standard output. Used from the user-interface thread only.
  */
 
 enum class LogLevel { debug, info, warning, error };
@@ -57,8 +56,9 @@ inline QString logText(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 template <typename T>
-QString logText(const T& value)
-    requires requires(QDebug d, const T& v) { d << v; }
+QString logText(const T& value) requires requires(QDebug d, const T& v) {
+    d << v;
+}
 {
     QString out;
     QDebug(&out).noquote().nospace() << value;

@@ -3,7 +3,6 @@
 #include "core/logger.h"
 
 #include <QString>
-
 #include <concepts>
 #include <optional>
 #include <type_traits>

@@ -1,7 +1,6 @@
 #include "model/db_value.h"
 
 #include <QStringList>
-
 #include <algorithm>
 
 QString dbValueText(const DbValue& v) {
@@ -21,7 +20,8 @@ ColMap::ColMap(std::initializer_list<Entry> entries) {
 }
 
 void ColMap::set(const QString& key, DbValue value) {
-    auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.first == key; });
+    auto it =
+        std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.first == key; });
     if (it != m_entries.end()) {
         it->second = std::move(value);
         return;
@@ -34,7 +34,8 @@ bool ColMap::contains(const QString& key) const {
 }
 
 const DbValue* ColMap::find(const QString& key) const {
-    auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.first == key; });
+    auto it =
+        std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.first == key; });
     return it == m_entries.end() ? nullptr : &it->second;
 }
 
@@ -44,7 +45,8 @@ DbValue ColMap::value(const QString& key) const {
 }
 
 bool ColMap::remove(const QString& key) {
-    auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.first == key; });
+    auto it =
+        std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.first == key; });
     if (it == m_entries.end()) {
         return false;
     }

@@ -2,15 +2,14 @@
 
 #include <QHash>
 #include <QString>
-
 #include <cstdint>
 #include <utility>
 #include <variant>
 #include <vector>
 
 /*
- * Values as SQLite stores and returns them, and the two containers built from them: a result row (column label
- * to value) and a column map (a record's columns in insertion order, the input of inserts and updates).
+ * Values as SQLite stores and returns them, and the two containers built from them: a result row (column
+ * label to value) and a column map (a record's columns in insertion order, the input of inserts and updates).
  */
 
 // Nothing (SQL NULL), an integer, a real or a text.
