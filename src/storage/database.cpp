@@ -1,0 +1,221 @@
+#include "storage/database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace {
+
+// Long enough to ride out another process briefly holding the file (a backup tool, an indexer).
+constexpr int busyTimeoutMs = 5000;
+// List queries vary with their filters, so the cache is bounded; it is emptied when full.
+constexpr size_t maxCachedStatements = 64;
+
+// The open connections by canonical path. Weak, so a connection closes with its last owner.
+std::unordered_map<QString, std::weak_ptr<Database>>& registry() {
+    static std::unordered_map<QString, std::weak_ptr<Database>> connections;
+    return connections;
+}
+
+// A file that does not exist yet has no canonical path of its own: its folder's stands in.
+QString registryKey(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty()) {
+        return canonical;
+    }
+    const QString dir = info.absoluteDir().canonicalPath();
+    if (!dir.isEmpty()) {
+        return dir + QLatin1Char('/') + info.fileName();
+    }
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
+void removeNewFile(const QString& path) {
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        const QString file = path + suffix;
+        if (QFileInfo::exists(file) && !QFile::remove(file)) {
+            logger().error(QStringLiteral("Couldn't remove the half-created database file: ") + file);
+        }
+    }
+}
+
+ResFailure closedFailure(const QString& sql) {
+    return resErr(QStringLiteral("database is closed"),
+                  QStringLiteral("Statement on a closed database: ") + sql);
+}
+
+} // namespace
+
+Database::Database(sqlite3* db, QString path)
+    : m_db(db)
+    , m_path(std::move(path)) {}
+
+Database::~Database() {
+    clearCache();
+    if (m_db && sqlite3_close_v2(m_db) != SQLITE_OK) {
+        logger().error(QStringLiteral("Couldn't close database: ") + m_path);
+    }
+    auto& connections = registry();
+    auto it = connections.find(m_path);
+    // A newer connection to the same file may have taken the entry after an explicit close.
+    if (it != connections.end() && it->second.expired()) {
+        connections.erase(it);
+    }
+}
+
+Res<std::shared_ptr<Database>> Database::open(const QString& path,
+                                              const std::optional<QString>& creationScript) {
+    if (!creationScript) {
+        return open(path, CreationStep());
+    }
+    return open(path, [script = *creationScript](Database& db) { return db.exec(script); });
+}
+
+Res<std::shared_ptr<Database>> Database::open(const QString& path, const CreationStep& onCreate) {
+    const QString key = registryKey(path);
+    auto& connections = registry();
+    if (auto it = connections.find(key); it != connections.end()) {
+        if (auto existing = it->second.lock(); existing && existing->isOpen()) {
+            return resOk(std::move(existing));
+        }
+    }
+
+    const bool isNew = !QFileInfo::exists(path);
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message =
+            handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(handle);
+        if (isNew) {
+            removeNewFile(path);
+        }
+        return resErr(message,
+                      QStringLiteral("Couldn't open database ") % path % QStringLiteral(": ") % message);
+    }
+    std::shared_ptr<Database> db(new Database(handle, key));
+    sqlite3_busy_timeout(handle, busyTimeoutMs);
+
+    // Reading the schema version makes SQLite read the header, so a file that is no database fails here.
+    ResV ready = db->exec(QStringLiteral("PRAGMA foreign_keys = ON;"));
+    if (ready.isOk()) {
+        ready = db->query(QStringLiteral("PRAGMA schema_version;")).up([](const auto&) { return Unit{}; });
+    }
+    if (ready.isOk()) {
+        const auto fk = db->query(QStringLiteral("PRAGMA foreign_keys;"));
+        const bool on = fk.isOk() && fk.value()->size() == 1 &&
+                        fk.value()->front().value(QStringLiteral("foreign_keys")) == DbValue(qint64{1});
+        if (!on) {
+            ready = resErr(QStringLiteral("foreign keys are not supported"),
+                           QStringLiteral("Foreign keys could not be switched on for ") + path);
+        }
+    }
+    if (ready.isOk() && isNew && onCreate) {
+        ready = onCreate(*db);
+    }
+    if (ready.isErr()) {
+        db->close();
+        if (isNew) {
+            removeNewFile(path);
+        }
+        return ready.upErr<std::shared_ptr<Database>>();
+    }
+    connections[key] = db;
+    return resOk(std::move(db));
+}
+
+ResV Database::close() {
+    if (!m_db) {
+        return resOk();
+    }
+    clearCache();
+    if (sqlite3_close(m_db) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+        return resErr(message,
+                      QStringLiteral("Couldn't close database ") % m_path % QStringLiteral(": ") % message);
+    }
+    m_db = nullptr;
+    auto& connections = registry();
+    if (auto it = connections.find(m_path); it != connections.end()) {
+        const auto current = it->second.lock();
+        if (!current || current.get() == this) {
+            connections.erase(it);
+        }
+    }
+    return resOk();
+}
+
+template <typename F>
+auto Database::withStatement(const QString& sql, const std::vector<DbValue>& args, F&& run)
+    -> std::invoke_result_t<F, Statement&> {
+    if (!m_db) {
+        return closedFailure(sql);
+    }
+    auto it = m_cache.find(sql);
+    if (it == m_cache.end()) {
+        auto prepared = Statement::prepare(m_db, sql, true);
+        if (prepared.isErr()) {
+            return resErr(prepared.errorText());
+        }
+        if (m_cache.size() >= maxCachedStatements) {
+            clearCache();
+        }
+        it = m_cache.emplace(sql, std::move(*std::move(prepared).value())).first;
+    }
+    Statement& stmt = *it->second;
+    const ResV bound = stmt.bind(args);
+    auto result = bound.isOk() ? std::forward<F>(run)(stmt)
+                               : std::invoke_result_t<F, Statement&>(resErr(bound.errorText()));
+    stmt.reset();
+    return result;
+}
+
+Res<std::vector<Row>> Database::query(const QString& sql, const std::vector<DbValue>& args) {
+    return withStatement(sql, args, [](Statement& stmt) { return stmt.rows(); });
+}
+
+Res<qint64> Database::execute(const QString& sql, const std::vector<DbValue>& args) {
+    return withStatement(sql, args, [this](Statement& stmt) -> Res<qint64> {
+        const ResV ran = stmt.run();
+        if (ran.isErr()) {
+            return resErr(ran.errorText());
+        }
+        return resOk(static_cast<qint64>(sqlite3_changes64(m_db)));
+    });
+}
+
+Res<qint64> Database::insert(const QString& sql, const std::vector<DbValue>& args) {
+    return withStatement(sql, args, [this](Statement& stmt) -> Res<qint64> {
+        const ResV ran = stmt.run();
+        if (ran.isErr()) {
+            return resErr(ran.errorText());
+        }
+        return resOk(static_cast<qint64>(sqlite3_last_insert_rowid(m_db)));
+    });
+}
+
+ResV Database::exec(const QString& sql) {
+    if (!m_db) {
+        return closedFailure(sql);
+    }
+    char* error = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_free(error);
+        return resErr(message,
+                      QStringLiteral("SQLite error: ") % message % QStringLiteral(" in statement: ") % sql);
+    }
+    return resOk();
+}
+
+bool Database::inTransaction() const {
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
+
+void Database::clearCache() {
+    m_cache.clear();
+}

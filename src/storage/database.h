@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/res.h"
+#include "model/db_value.h"
+#include "storage/statement.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+
+/*
+ * One open SQLite database file (RAII over sqlite3*). Owned through shared pointers: every open of the same
+ * file (by canonical absolute path) hands out the same connection while any owner holds it, and the
+ * connection closes when the last owner releases it or on an explicit close(). Every open switches foreign
+ * keys on; a file that did not exist before the open runs the creation step. Statements take positional "?"
+ * arguments; failures are returned with SQLite's own message and logged at error level. Used from the
+ * user-interface thread only, one statement at a time.
+ */
+class Database final {
+public:
+    // Runs once on a new file; a failure aborts the open and removes the new file.
+    using CreationStep = std::function<ResV(Database& db)>;
+
+    // Opens (or hands out the already open connection of) the file; a new file runs the script.
+    static Res<std::shared_ptr<Database>> open(const QString& path,
+                                               const std::optional<QString>& creationScript = std::nullopt);
+    static Res<std::shared_ptr<Database>> open(const QString& path, const CreationStep& onCreate);
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    Database(Database&&) = delete;
+    Database& operator=(Database&&) = delete;
+
+    // The canonical absolute path the connection is registered under.
+    const QString& path() const { return m_path; }
+    bool isOpen() const { return m_db != nullptr; }
+    // Closes now; every later statement fails. Closing a closed database succeeds.
+    ResV close();
+
+    // Rows as column label -> value.
+    Res<std::vector<Row>> query(const QString& sql, const std::vector<DbValue>& args = {});
+    // The number of rows changed.
+    Res<qint64> execute(const QString& sql, const std::vector<DbValue>& args = {});
+    // The row id of the inserted row.
+    Res<qint64> insert(const QString& sql, const std::vector<DbValue>& args = {});
+    // Plain statements without arguments, several allowed (scripts, BEGIN/COMMIT/ROLLBACK, PRAGMA).
+    ResV exec(const QString& sql);
+
+    // True between a BEGIN and its COMMIT or ROLLBACK (or SQLite's own rollback after a failure).
+    bool inTransaction() const;
+
+private:
+    Database(sqlite3* db, QString path);
+
+    // Prepares (or takes from the cache) the statement, binds the arguments and runs the function on it.
+    template <typename F>
+    auto withStatement(const QString& sql, const std::vector<DbValue>& args, F&& run)
+        -> std::invoke_result_t<F, Statement&>;
+    void clearCache();
+
+    sqlite3* m_db;
+    QString m_path;
+    std::unordered_map<QString, std::unique_ptr<Statement>> m_cache;
+};

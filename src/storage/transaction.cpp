@@ -1,0 +1,44 @@
+#include "storage/transaction.h"
+
+QString txnErrMsg() {
+    return QStringLiteral("Databse transaction error.");
+}
+
+Transaction::Transaction(Database& db)
+    : m_db(db) {}
+
+Transaction::~Transaction() {
+    rollback();
+}
+
+ResV Transaction::begin() {
+    const ResV began = m_db.exec(QStringLiteral("BEGIN;"));
+    m_active = began.isOk();
+    return began;
+}
+
+ResV Transaction::commit() {
+    if (!m_active) {
+        return resErr(QStringLiteral("no transaction to commit"),
+                      QStringLiteral("COMMIT without a transaction"));
+    }
+    const ResV committed = m_db.exec(QStringLiteral("COMMIT;"));
+    if (committed.isErr()) {
+        // A COMMIT refused (a deferred constraint, a busy file) leaves the transaction open.
+        rollback();
+        return committed;
+    }
+    m_active = false;
+    return committed;
+}
+
+void Transaction::rollback() {
+    if (!m_active) {
+        return;
+    }
+    m_active = false;
+    // SQLite may already have rolled back on its own (a full disk, an I/O error).
+    if (m_db.inTransaction()) {
+        m_db.exec(QStringLiteral("ROLLBACK;"));
+    }
+}
