@@ -1,0 +1,256 @@
+#include "io/files.h"
+
+#include "core/logger.h"
+#include "io/paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+// Images are decoded on the user-interface thread: refuse sizes that would stall it or exhaust memory before
+// a single pixel is allocated.
+constexpr int kMaxDecodeSide = 20000;
+constexpr int kDecodeAllocationLimitMb = 512;
+
+QString decodeError() {
+    return QStringLiteral("Couldn't decode image file.");
+}
+
+QString copyError() {
+    return QStringLiteral("Could not save copy of attached file.");
+}
+
+QString quoted(const QString& path) {
+    return QLatin1Char('"') + path + QLatin1Char('"');
+}
+
+// Copies through a temporary file that replaces the destination only when complete, so that a failed copy
+// onto an existing file (a replaced logo) leaves the old one intact.
+ResV copyFile(const QString& source, const QString& destination) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        return resErr(copyError(), in.errorString());
+    }
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly)) {
+        return resErr(copyError(), out.errorString());
+    }
+    QByteArray chunk(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = in.read(chunk.data(), chunk.size());
+        if (read < 0) {
+            return resErr(copyError(), in.errorString());
+        }
+        if (read == 0) {
+            break;
+        }
+        if (out.write(chunk.constData(), read) != read) {
+            return resErr(copyError(), out.errorString());
+        }
+    }
+    if (!out.commit()) {
+        return resErr(copyError(), out.errorString());
+    }
+    return resOk();
+}
+
+QSize scaledSize(QSize size) {
+    const qint64 w = size.width();
+    const qint64 h = size.height();
+    const qint64 side = Files::maxImageSide;
+    if (w >= h) {
+        return {Files::maxImageSide, static_cast<int>(std::max<qint64>(1, h * side / w))};
+    }
+    return {static_cast<int>(std::max<qint64>(1, w * side / h)), Files::maxImageSide};
+}
+
+// Runs on a worker: no logging here. Returns what went wrong, or nothing.
+QString scaleAndWrite(const QImage& image, const QString& destination, const QByteArray& format) {
+    const QImage scaled =
+        image.scaled(scaledSize(image.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (scaled.isNull()) {
+        return QStringLiteral("scaling failed");
+    }
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly)) {
+        return out.errorString();
+    }
+    QImageWriter writer(&out, format);
+    if (!writer.write(scaled)) {
+        return writer.errorString();
+    }
+    if (!out.commit()) {
+        return out.errorString();
+    }
+    return {};
+}
+
+} // namespace
+
+Res<QDir> Files::docsDir() {
+    const Res<QString> docs = Paths::docs();
+    if (docs.isErr()) {
+        return docs.upErr<QDir>();
+    }
+    if (!QDir().mkpath(*docs.value())) {
+        return resErr(QStringLiteral("Couldn't create app directory."), *docs.value());
+    }
+    return resOk(QDir(*docs.value()));
+}
+
+Res<QDir> Files::companyDir(const std::optional<QString>& name, bool isNew) {
+    if (!name || name->isEmpty()) {
+        return resErr(QStringLiteral("Missing company name."));
+    }
+    const Res<QString> path = Paths::companyDir(*name);
+    if (path.isErr()) {
+        return path.upErr<QDir>();
+    }
+    const QString& dir = *path.value();
+    const bool exists = QFileInfo(dir).isDir();
+    if (isNew && exists) {
+        return resErr(QStringLiteral("Company directory already exists at path: ") + dir);
+    }
+    if (!isNew && !exists) {
+        return resErr(QStringLiteral("Company directoy doesn't exist at path: ") + dir);
+    }
+    return resOk(QDir(dir));
+}
+
+ResV Files::ensureDir(const QString& path) {
+    if (!QDir().mkpath(path)) {
+        return resErr(QStringLiteral("Could not create directory at path ") + quoted(path) +
+                      QLatin1Char('.'));
+    }
+    return resOk();
+}
+
+FResV Files::upload(const QString& source, const QString& destination, bool resize, bool overwrite) {
+    const ResV dir = ensureDir(QFileInfo(destination).path());
+    if (dir.isErr()) {
+        return FResExt::ready(dir);
+    }
+    if (!overwrite && QFileInfo::exists(destination)) {
+        return FResExt::ready(
+            ResV(resErr(QStringLiteral("File already exists at path ") + quoted(destination))));
+    }
+    if (resize) {
+        return processImg(source, destination);
+    }
+    return FResExt::ready(copyFile(source, destination));
+}
+
+FResV Files::processImg(const QString& source, const QString& destination) {
+    QImageReader::setAllocationLimit(kDecodeAllocationLimitMb);
+    QImageReader reader(source);
+    const QSize declared = reader.size();
+    if (declared.width() > kMaxDecodeSide || declared.height() > kMaxDecodeSide) {
+        return FResExt::ready(ResV(
+            resErr(decodeError(),
+                   QStringLiteral("image too large: %1x%2").arg(declared.width()).arg(declared.height()))));
+    }
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        return FResExt::ready(ResV(resErr(decodeError(), reader.errorString())));
+    }
+    if (image.width() <= maxImageSide && image.height() <= maxImageSide) {
+        return FResExt::ready(copyFile(source, destination));
+    }
+    const QByteArray format = QFileInfo(destination).suffix().toLower().toLatin1();
+    if (!QImageWriter::supportedImageFormats().contains(format)) {
+        return FResExt::ready(copyFile(source, destination));
+    }
+    const QString resizeError = QStringLiteral("Error while resizing image.");
+    auto work = QtConcurrent::run(scaleAndWrite, image, destination, format);
+    return FResExt::match(
+        FutureExt::asRes(work, resizeError), nullptr,
+        [](const QString& message) -> ResV { return resErr(message); },
+        [resizeError](const QString& failure) -> ResV {
+            if (!failure.isEmpty()) {
+                return resErr(resizeError, failure);
+            }
+            return resOk();
+        });
+}
+
+Res<QString> Files::getRenamePath(const QString& path, const QString& newName) {
+    if (!Paths::isPlainName(newName)) {
+        return resErr(QStringLiteral("Invalid file name."), QStringLiteral("invalid file name: ") + newName);
+    }
+    qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+#ifdef Q_OS_WIN
+    cut = std::max(cut, path.lastIndexOf(QLatin1Char('\\')));
+#endif
+    const QString fileName = path.mid(cut + 1);
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    // A leading dot starts a hidden file's name, not an extension.
+    const QString extension = dot > 0 ? fileName.mid(dot) : QString();
+    return resOk(QString(path.left(cut + 1) + newName + extension));
+}
+
+ResV Files::rename(const QString& oldPath, const QString& newPath) {
+    if (!QFileInfo::exists(oldPath)) {
+        return resErr(QStringLiteral("Uploaded file doesn't exist at path ") + quoted(oldPath) +
+                      QStringLiteral(" anymore."));
+    }
+    if (QFileInfo::exists(newPath)) {
+        return resErr(QStringLiteral("File already exists at path ") + quoted(newPath) + QLatin1Char('.'));
+    }
+    QFile file(oldPath);
+    if (!file.rename(newPath)) {
+        return resErr(QStringLiteral("Couldn't rename file."), file.errorString());
+    }
+    return resOk();
+}
+
+ResV Files::deleteFile(const QString& path) {
+    logger().info(QStringLiteral("deleting file: ") + path);
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        logger().warning(QStringLiteral("File doesn't exist at path ") + quoted(path) + QLatin1Char('.'));
+        return resOk();
+    }
+    QFile file(path);
+    if (!file.remove()) {
+        return resErr(QStringLiteral("Could not delete file at path: ") + path, file.errorString());
+    }
+    return resOk();
+}
+
+std::optional<QString> Files::launch(Platform& platform, const QString& path, bool isFolder) {
+    QString target = path;
+    if (isFolder && !target.endsWith(QLatin1Char('/'))) {
+        target += QLatin1Char('/');
+    }
+    const QUrl url = QUrl::fromLocalFile(target);
+    logger().info(QStringLiteral("path: ") + path);
+    logger().info(QStringLiteral("launching with uri: ") + url.toString());
+    if (!QFileInfo::exists(path)) {
+        logger().error(QStringLiteral("File doesn't exist with uri: ") + url.toString());
+    } else if (!platform.openUrl(url)) {
+        logger().error(QStringLiteral("Couldn't launch file with uri: ") + url.toString());
+    } else {
+        return std::nullopt;
+    }
+    return QStringLiteral("Coulnd't open file at path ") + quoted(path) +
+           QStringLiteral(
+               ". It may have been deleted or renamed, or launching it from an external application may "
+               "not be supported.");
+}
+
+QStringList Files::imageExtensions() {
+    return {QStringLiteral(".png"), QStringLiteral(".jpeg"), QStringLiteral(".jpg"), QStringLiteral(".webp"),
+            QStringLiteral(".gif"), QStringLiteral(".tif"),  QStringLiteral(".bmp")};
+}
+
+bool Files::isImagePath(const QString& path) {
+    const QString fileName = QFileInfo(path).fileName();
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && imageExtensions().contains(fileName.mid(dot).toLower());
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/fres.h"
+#include "core/res.h"
+#include "io/platform.h"
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+/*
+ * Files makes, copies, resizes, renames, deletes and opens the application's folders and files, each with its
+ * fixed message on failure. Everything runs on the user-interface thread; only the scaling and encoding of an
+ * uploaded image runs on a worker, which is why upload and processImg answer with a future.
+ */
+struct Files final {
+    // The longer side of an uploaded image after resizing.
+    static constexpr int maxImageSide = 1440;
+
+    // The application folder, created with its parents when missing.
+    static Res<QDir> docsDir();
+    // The company's folder: when isNew it must not exist yet, otherwise it must exist. Nothing is created.
+    static Res<QDir> companyDir(const std::optional<QString>& name, bool isNew);
+    // Creates the folder with its parents when missing.
+    static ResV ensureDir(const QString& path);
+
+    // Copies the source to the destination, through processImg when resizing. Without overwrite an existing
+    // destination is left as it is and the upload fails.
+    static FResV upload(const QString& source, const QString& destination, bool resize, bool overwrite);
+    // Stores the image at the destination with its longer side at most maxImageSide, in the format named by
+    // the destination's extension. Images that are small enough, and destinations in a format that can be
+    // read but not written, get the source's bytes unchanged.
+    static FResV processImg(const QString& source, const QString& destination);
+
+    // The path with its file name replaced by the new name and the old extension. The new name must be a
+    // plain file name: it may not lead into another folder.
+    static Res<QString> getRenamePath(const QString& path, const QString& newName);
+    static ResV rename(const QString& oldPath, const QString& newPath);
+    // Deleting a file that is not there is no error.
+    static ResV deleteFile(const QString& path);
+
+    // Opens the file or folder with its default handler. Returns the text to show the user when that fails;
+    // the reason goes to the log only.
+    static std::optional<QString> launch(Platform& platform, const QString& path, bool isFolder);
+
+    // Lower-case, with the dot.
+    static QStringList imageExtensions();
+    static bool isImagePath(const QString& path);
+};
