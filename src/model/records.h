@@ -1,0 +1,21 @@
+#pragma once
+
+// Every record, for code that handles all kinds generically (see entity_model.h for the uniform surface).
+#include "model/address_model.h"
+#include "model/box_model.h"
+#include "model/charge_item_model.h"
+#include "model/company_model.h"
+#include "model/entity_model.h"
+#include "model/inventory_model.h"
+#include "model/invoice_model.h"
+#include "model/line_item_model.h"
+#include "model/material_model.h"
+#include "model/movement_item_model.h"
+#include "model/movement_model.h"
+#include "model/payment_model.h"
+#include "model/product_model.h"
+#include "model/relation_model.h"
+#include "model/settings_model.h"
+#include "model/template_model.h"
+#include "model/variant_model.h"
+#include "model/vendor_model.h"

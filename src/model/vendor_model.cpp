@@ -1,0 +1,37 @@
+#include "model/vendor_model.h"
+
+using namespace Qt::StringLiterals;
+
+VendorModel VendorModel::fromMap(const Row& row, const Prefix& prefix) {
+    VendorModel out;
+    out.readEntity(row, prefix);
+    return out;
+}
+
+ColMap VendorModel::toMap() const {
+    ColMap map;
+    ColPut::integer(map, u"id"_s, id);
+    return map;
+}
+
+VendorModel VendorModel::merge(const VendorModel& edit) const {
+    VendorModel out;
+    out.mergeEntity(*this, edit);
+    return out;
+}
+
+VendorModel VendorModel::strip() const {
+    VendorModel out = *this;
+    out.stripEntity();
+    return out;
+}
+
+void VendorModel::writeRef(ColMap& map, const std::optional<VendorModel>& vendor, bool withText) {
+    const QString base = u"vendor"_s;
+    if (withText) {
+        ColPut::refWithText(map, base, vendor.has_value(), vendor ? vendor->id : std::nullopt,
+                            vendor ? vendor->name : std::nullopt);
+    } else {
+        ColPut::ref(map, base, vendor);
+    }
+}
