@@ -50,19 +50,19 @@ TEST(FResExt, HandlersRunLaterOnTheUiThread) {
     QObject context;
     bool called = false;
     bool onUi = false;
-    auto done = FResExt::when<int>(FutureExt::asRes(QtConcurrent::run([] { return 1; }), kMessage), &context,
-                                   nullptr, [&](const std::optional<int>& v) {
-                                       called = v == 1;
-                                       onUi = onUiThread();
-                                   });
+    auto done = FResExt::when(FutureExt::asRes(QtConcurrent::run([] { return 1; }), kMessage), &context,
+                              nullptr, [&](const std::optional<int>& v) {
+                                  called = v == 1;
+                                  onUi = onUiThread();
+                              });
     test::waitFinished(done);
     EXPECT_TRUE(called);
     EXPECT_TRUE(onUi);
 
     // Even a result that is already there is handed over from the event loop, not inside the call.
     bool early = false;
-    auto ready = FResExt::when<int>(FResExt::ready(Res<int>(resOk(2))), &context, nullptr,
-                                    [&](const std::optional<int>&) { early = true; });
+    auto ready = FResExt::when(FResExt::ready(Res<int>(resOk(2))), &context, nullptr,
+                               [&](const std::optional<int>&) { early = true; });
     EXPECT_FALSE(early);
     test::waitFinished(ready);
     EXPECT_TRUE(early);
@@ -73,7 +73,7 @@ TEST(FResExt, WhenOnNothingAndOnFailure) {
     QObject context;
     std::optional<std::optional<int>> got;
     bool failed = false;
-    test::waitFinished(FResExt::when<int>(
+    test::waitFinished(FResExt::when(
         FResExt::ready(Res<int>(resNull())), &context, [&](const QString&) { failed = true; },
         [&](const std::optional<int>& v) { got = v; }));
     ASSERT_TRUE(got.has_value());
@@ -83,7 +83,7 @@ TEST(FResExt, WhenOnNothingAndOnFailure) {
 
     QString message;
     bool succeeded = false;
-    test::waitFinished(FResExt::when<int>(
+    test::waitFinished(FResExt::when(
         FResExt::ready(Res<int>(resErr(QStringLiteral("x")))), &context,
         [&](const QString& m) { message = m; }, [&](const std::optional<int>&) { succeeded = true; }));
     EXPECT_EQ(message, QStringLiteral("x"));
@@ -91,7 +91,7 @@ TEST(FResExt, WhenOnNothingAndOnFailure) {
     EXPECT_EQ(log.lines(), QStringList{QStringLiteral("\033[31;1mx\033[0m")});
 
     // Without handlers a failure is still logged.
-    test::waitFinished(FResExt::when<int>(FResExt::ready(Res<int>(resErr(QStringLiteral("y")))), &context));
+    test::waitFinished(FResExt::when(FResExt::ready(Res<int>(resErr(QStringLiteral("y")))), &context));
     EXPECT_EQ(log.lines().size(), 2);
 }
 
@@ -126,7 +126,7 @@ TEST(FResExt, DestroyedContextDropsItsHandlers) {
     promise->start();
     bool called = false;
     auto context = std::make_unique<QObject>();
-    auto done = FResExt::when<int>(
+    auto done = FResExt::when(
         promise->future(), context.get(), [&](const QString&) { called = true; },
         [&](const std::optional<int>&) { called = true; });
     context.reset();
