@@ -71,7 +71,10 @@ Res<std::shared_ptr<Database>> Database::open(const QString& path,
     if (!creationScript) {
         return open(path, CreationStep());
     }
-    return open(path, [script = *creationScript](Database& db) { return db.exec(script); });
+    // One transaction for the whole script: a new file is written once instead of once per statement.
+    return open(path, [script = *creationScript](Database& db) {
+        return db.exec(QStringLiteral("BEGIN;\n") + script + QStringLiteral("\nCOMMIT;"));
+    });
 }
 
 Res<std::shared_ptr<Database>> Database::open(const QString& path, const CreationStep& onCreate) {

@@ -128,11 +128,9 @@ Res<std::vector<Row>> Statement::rows() {
         Row row;
         row.reserve(labels.size());
         for (int col = 0; col < labels.size(); ++col) {
-            // With duplicate labels (SELECT * over a join) the first column, the main table's, keeps the
-            // label.
-            if (!row.contains(labels[col])) {
-                row.insert(labels[col], columnValue(m_stmt, col));
-            }
+            // With duplicate labels the later column wins: a join's fallback expression (COALESCE of the
+            // item's own text and the linked record's name) replaces the raw column of "SELECT *".
+            row.insert(labels[col], columnValue(m_stmt, col));
         }
         out.push_back(std::move(row));
     }
