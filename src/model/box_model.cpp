@@ -13,7 +13,15 @@ BoxModel BoxModel::fromMap(const Row& row, const Prefix& prefix, bool withBatch)
     out.addr = AddressModel::fromMap(row, u"addr"_s);
     out.inventory = InventoryModel::fromMap(row, u"inventory"_s);
     if (withBatch) {
-        out.batch = fromMap(row, u"boxe"_s, false);
+        BoxModel batch = fromMap(row, u"boxe"_s, false);
+        // Box list and info rows join no "boxe" box, so the batch's id would always be missing and every lot
+        // would show as a batch; the row's own batch_id names it. Rows that do join the source box (movement
+        // items) keep it as its own batch.
+        if (!batch.id) {
+            batch = BoxModel();
+            batch.id = intDb(row, u"batch_id"_s, prefix);
+        }
+        out.batch = std::move(batch);
     }
     return out;
 }

@@ -178,7 +178,7 @@ TEST(RecordReaders, ItemsLinkOnlyWhenTheRowNamesAnInventory) {
 TEST(RecordReaders, BoxBatchAndMovementItemSourceBox) {
     const Row boxRow{{u"id"_s, i(30)},
                      {u"boxe_name"_s, s(u"Box A")},
-                     {u"boxe_id"_s, i(29)},
+                     {u"batch_id"_s, i(29)},
                      {u"addr_id"_s, i(5)},
                      {u"addr_name"_s, s(u"Store")},
                      {u"inventory_id"_s, i(9)},
@@ -193,8 +193,14 @@ TEST(RecordReaders, BoxBatchAndMovementItemSourceBox) {
     EXPECT_EQ(box.addr->name, u"Store"_s);
     EXPECT_EQ(box.inventory->id, 9);
     EXPECT_EQ(box.inventory->entity->name, u"Shirt"_s);
+    // A list row joins no batch box: the batch is the one its own batch_id names, not the box itself.
     EXPECT_EQ(box.batch->id, 29);
+    EXPECT_FALSE(box.batch->name);
     EXPECT_FALSE(box.batch->batch);
+    EXPECT_EQ(BoxExt::toBoxKind(box), BoxKind::lot);
+    Row unsplit = boxRow;
+    unsplit.remove(u"batch_id"_s);
+    EXPECT_EQ(BoxExt::toBoxKind(BoxModel::fromMap(unsplit)), BoxKind::batch);
     EXPECT_FALSE(BoxModel::fromMap(boxRow, std::nullopt, false).batch);
 
     const MovementItemModel item = MovementItemModel::fromMap(Row{{u"idx"_s, i(0)},
