@@ -1,21 +1,22 @@
 #include "model/entity_model.h"
 
+using namespace Qt::StringLiterals;
 using namespace SqlMapExt;
 
 namespace {
 
-const QString kEnti = QStringLiteral("enti");
+const QString kEnti = u"enti"_s;
 
 } // namespace
 
 EntityModel EntityModel::fromMap(const Row& row, const Prefix& prefix) {
     const Prefix p = prefix.value_or(kEnti);
     EntityModel out(entityKindDb(row, p));
-    out.id = intDb(row, QStringLiteral("id"), p);
-    out.created = timeDb(row, QStringLiteral("created"), p);
-    out.name = strDb(row, QStringLiteral("name"), p);
-    out.note = strDb(row, QStringLiteral("note"), p);
-    if (boolDb(row, QStringLiteral("has_files")).value_or(false)) {
+    out.id = intDb(row, u"id"_s, p);
+    out.created = timeDb(row, u"created"_s, p);
+    out.name = strDb(row, u"name"_s, p);
+    out.note = strDb(row, u"note"_s, p);
+    if (boolDb(row, u"has_files"_s).value_or(false)) {
         out.files.emplace();
     }
     return out;
@@ -23,11 +24,11 @@ EntityModel EntityModel::fromMap(const Row& row, const Prefix& prefix) {
 
 void EntityModel::readEntity(const Row& row, const Prefix& prefix) {
     const Prefix entPrefix = prefix.value_or(EntityKindExt::toPrefix(m_kind));
-    id = intDb(row, QStringLiteral("id"), prefix);
-    created = timeDb(row, QStringLiteral("created"), entPrefix);
-    name = strDb(row, QStringLiteral("name"), entPrefix);
-    note = strDb(row, QStringLiteral("note"), entPrefix);
-    if (boolDb(row, QStringLiteral("has_files")).value_or(false)) {
+    id = intDb(row, u"id"_s, prefix);
+    created = timeDb(row, u"created"_s, entPrefix);
+    name = strDb(row, u"name"_s, entPrefix);
+    note = strDb(row, u"note"_s, entPrefix);
+    if (boolDb(row, u"has_files"_s).value_or(false)) {
         files.emplace();
     } else {
         files.reset();
@@ -36,13 +37,13 @@ void EntityModel::readEntity(const Row& row, const Prefix& prefix) {
 
 ColMap EntityModel::toEntityMap(bool insert) const {
     ColMap map;
-    ColPut::integer(map, QStringLiteral("id"), id);
-    ColPut::date(map, QStringLiteral("created"), created);
+    ColPut::integer(map, u"id"_s, id);
+    ColPut::date(map, u"created"_s, created);
     if (insert) {
-        map.set(QStringLiteral("kind"), enumPos(m_kind));
+        map.set(u"kind"_s, enumPos(m_kind));
     }
-    ColPut::text(map, QStringLiteral("name"), name);
-    ColPut::text(map, QStringLiteral("note"), note);
+    ColPut::text(map, u"name"_s, name);
+    ColPut::text(map, u"note"_s, note);
     return map;
 }
 
@@ -63,7 +64,7 @@ EntityModel EntityModel::strip() const {
 
 void EntityModel::stripEntity() {
     if (note && !note->isEmpty()) {
-        note = QStringLiteral(" ");
+        note = u" "_s;
     }
     if (files) {
         files->clear();
@@ -79,25 +80,24 @@ void EntityModel::mergeEntity(const EntityModel& stored, const EntityModel& edit
 }
 
 QString EntityModel::toText() const {
-    return BaseModel::toText() + QStringLiteral(", name: ") + name.value_or(QStringLiteral("null")) +
-           QStringLiteral(", kind: ") + enumText(m_kind);
+    return BaseModel::toText() + u", name: "_s + name.value_or(u"null"_s) + u", kind: "_s + enumText(m_kind);
 }
 
 FileModel FileModel::fromMap(const Row& row, const Prefix& prefix) {
     FileModel out;
-    out.id = intDb(row, QStringLiteral("id"), prefix);
+    out.id = intDb(row, u"id"_s, prefix);
     out.kind = fileKindDb(row, prefix);
-    out.path = strDb(row, QStringLiteral("src"), prefix);
+    out.path = strDb(row, u"src"_s, prefix);
     out.entity = EntityModel::fromMap(row, kEnti);
     return out;
 }
 
 ColMap FileModel::toMap() const {
     ColMap map;
-    ColPut::enumeration(map, QStringLiteral("kind"), kind);
-    ColPut::text(map, QStringLiteral("src"), path);
+    ColPut::enumeration(map, u"kind"_s, kind);
+    ColPut::text(map, u"src"_s, path);
     if (entity) {
-        ColPut::integer(map, QStringLiteral("entity_id"), entity->id);
+        ColPut::integer(map, u"entity_id"_s, entity->id);
     }
     return map;
 }
@@ -132,7 +132,7 @@ std::optional<EntityModel> merge(const std::optional<EntityModel>& stored,
 namespace EntityModelExt {
 
 bool hasNote(const EntityModel& entity) {
-    return entity.note == QStringLiteral(" ");
+    return entity.note == u" "_s;
 }
 
 } // namespace EntityModelExt
