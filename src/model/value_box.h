@@ -7,9 +7,9 @@
 /*
  * An optional value kept on the heap, for record fields whose type contains itself (a box's batch is a box).
  * It behaves like std::optional<T> with value semantics: copying copies the held value, so two records never
- * share a sub-record, and assigning a value that lives inside the holder's own value is safe. Its constructors
- * are implicit on purpose, as std::optional's are, so that `box.batch = other` and `box.batch = std::nullopt`
- * read like any other optional field.
+ * share a sub-record, and assigning a value that lives inside the holder's own value is safe. Its
+ * constructors are implicit on purpose, as std::optional's are, so that `box.batch = other` and `box.batch =
+ * std::nullopt` read like any other optional field.
  */
 template <typename T>
 class ValueBox final {
