@@ -15,18 +15,21 @@
  *
  * The uniform surface of every entity record T (ProductModel, InvoiceModel, ...), written once generically by
  * the layers above (see the EntityRecord concept below):
- *   T::entityKind                      the record's fixed EntityKind; a default-built T is the empty record
- * of that kind, and rec.kind() always returns it rec.id, rec.created, rec.name, rec.note, rec.files the
- * shared fields (all optional) static T fromMap(const Row&, const Prefix& prefix = {}) the reader: the id and
- * the kind's own columns under `prefix`; created, name and note under `prefix` or else the kind's own prefix
- * (they always come from a joined "entities" row); "has_files" without prefix ColMap toMap() const the column
- * map of the kind's own table, keys in column order ColMap toEntityMap(bool insert) const the map of the
- * shared "entities" row (kind only when inserting) EntityModel toEnt() const          the plain entity part
- * (no files) T merge(const T& edit) const       the stored record (receiver) combined with an edit T strip()
- * const                    the list-row form of a record returned from a save rec == other, qHash(rec) by id
- * only rec.toText()                       "id: 3, name: A, kind: EntityKind.product" for log lines Records
- * that refer to others also offer static reference writers (writeRef) that put the foreign-key columns of an
- * optional record into the referring record's map.
+ * - T::entityKind: the record's fixed kind; a default-built T is the empty record of that kind, and
+ *   rec.kind() always returns it.
+ * - rec.id, rec.created, rec.name, rec.note, rec.files: the shared fields, all optional.
+ * - static T fromMap(const Row&, const Prefix& prefix = {}): the reader. The id and the kind's own columns
+ *   under `prefix`; created, name and note under `prefix` or else the kind's own prefix (they always come
+ *   from a joined "entities" row); "has_files" without prefix.
+ * - ColMap toMap() const: the column map of the kind's own table, keys in column order.
+ * - ColMap toEntityMap(bool insert) const: the map of the shared "entities" row (kind only when inserting).
+ * - EntityModel toEnt() const: the plain entity part (no files).
+ * - T merge(const T& edit) const: the stored record (the receiver) combined with an edit.
+ * - T strip() const: the list-row form of a record returned from a save.
+ * - rec == other and qHash(rec): by id only.
+ * - rec.toText(): "id: 3, name: A, kind: EntityKind.product" for log lines.
+ * Records that refer to others also offer static reference writers (writeRef) that put the foreign-key
+ * columns of an optional record into the referring record's map.
  */
 
 struct FileModel;
