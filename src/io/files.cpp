@@ -105,10 +105,7 @@ Res<QDir> Files::docsDir() {
 }
 
 Res<QDir> Files::companyDir(const std::optional<QString>& name, bool isNew) {
-    if (!name || name->isEmpty()) {
-        return resErr(QStringLiteral("Missing company name."));
-    }
-    const Res<QString> path = Paths::companyDir(*name);
+    const Res<QString> path = Paths::companyDir(name.value_or(QString()));
     if (path.isErr()) {
         return path.upErr<QDir>();
     }
@@ -123,6 +120,12 @@ Res<QDir> Files::companyDir(const std::optional<QString>& name, bool isNew) {
     return resOk(QDir(dir));
 }
 
+Res<QDir> Files::templatesDir(const CompanyModel& company) {
+    return Paths::templatesDir(company.name.value_or(QString())).up([](const QString& dir) {
+        return QDir(dir);
+    });
+}
+
 ResV Files::ensureDir(const QString& path) {
     if (!QDir().mkpath(path)) {
         return resErr(QStringLiteral("Could not create directory at path ") + quoted(path) +
@@ -131,14 +134,67 @@ ResV Files::ensureDir(const QString& path) {
     return resOk();
 }
 
-FResV Files::upload(const QString& source, const QString& destination, bool resize, bool overwrite) {
-    const ResV dir = ensureDir(QFileInfo(destination).path());
+namespace {
+
+// What upload checks before copying: the destination's folder, and no file there unless overwriting.
+std::optional<ResV> uploadRefusal(const QString& destination, bool overwrite) {
+    const ResV dir = Files::ensureDir(QFileInfo(destination).path());
     if (dir.isErr()) {
-        return FResExt::ready(dir);
+        return dir;
     }
     if (!overwrite && QFileInfo::exists(destination)) {
-        return FResExt::ready(
-            ResV(resErr(QStringLiteral("File already exists at path ") + quoted(destination))));
+        return ResV(resErr(QStringLiteral("File already exists at path ") + quoted(destination)));
+    }
+    return std::nullopt;
+}
+
+// An image upload either settles on the calling thread (done) or hands the scaling to a worker (work, whose
+// result is the failure text, empty on success).
+struct ImageJob final {
+    std::optional<ResV> done;
+    QFuture<QString> work;
+};
+
+QString resizeError() {
+    return QStringLiteral("Error while resizing image.");
+}
+
+ImageJob startImageJob(const QString& source, const QString& destination) {
+    QImageReader::setAllocationLimit(kDecodeAllocationLimitMb);
+    QImageReader reader(source);
+    const QSize declared = reader.size();
+    if (declared.width() > kMaxDecodeSide || declared.height() > kMaxDecodeSide) {
+        return {ResV(resErr(
+                    decodeError(),
+                    QStringLiteral("image too large: %1x%2").arg(declared.width()).arg(declared.height()))),
+                {}};
+    }
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        return {ResV(resErr(decodeError(), reader.errorString())), {}};
+    }
+    if (image.width() <= Files::maxImageSide && image.height() <= Files::maxImageSide) {
+        return {copyFile(source, destination), {}};
+    }
+    const QByteArray format = QFileInfo(destination).suffix().toLower().toLatin1();
+    if (!QImageWriter::supportedImageFormats().contains(format)) {
+        return {copyFile(source, destination), {}};
+    }
+    return {std::nullopt, QtConcurrent::run(scaleAndWrite, image, destination, format)};
+}
+
+ResV fromFailureText(const QString& failure) {
+    if (!failure.isEmpty()) {
+        return resErr(resizeError(), failure);
+    }
+    return resOk();
+}
+
+} // namespace
+
+FResV Files::upload(const QString& source, const QString& destination, bool resize, bool overwrite) {
+    if (auto refused = uploadRefusal(destination, overwrite)) {
+        return FResExt::ready(*refused);
     }
     if (resize) {
         return processImg(source, destination);
@@ -146,42 +202,44 @@ FResV Files::upload(const QString& source, const QString& destination, bool resi
     return FResExt::ready(copyFile(source, destination));
 }
 
-FResV Files::processImg(const QString& source, const QString& destination) {
-    QImageReader::setAllocationLimit(kDecodeAllocationLimitMb);
-    QImageReader reader(source);
-    const QSize declared = reader.size();
-    if (declared.width() > kMaxDecodeSide || declared.height() > kMaxDecodeSide) {
-        return FResExt::ready(ResV(
-            resErr(decodeError(),
-                   QStringLiteral("image too large: %1x%2").arg(declared.width()).arg(declared.height()))));
+ResV Files::uploadNow(const QString& source, const QString& destination, bool resize, bool overwrite) {
+    if (auto refused = uploadRefusal(destination, overwrite)) {
+        return *refused;
     }
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        return FResExt::ready(ResV(resErr(decodeError(), reader.errorString())));
+    if (!resize) {
+        return copyFile(source, destination);
     }
-    if (image.width() <= maxImageSide && image.height() <= maxImageSide) {
-        return FResExt::ready(copyFile(source, destination));
+    ImageJob job = startImageJob(source, destination);
+    if (job.done) {
+        return *job.done;
     }
-    const QByteArray format = QFileInfo(destination).suffix().toLower().toLatin1();
-    if (!QImageWriter::supportedImageFormats().contains(format)) {
-        return FResExt::ready(copyFile(source, destination));
-    }
-    const QString resizeError = QStringLiteral("Error while resizing image.");
-    auto work = QtConcurrent::run(scaleAndWrite, image, destination, format);
-    return FResExt::match(
-        FutureExt::asRes(work, resizeError), nullptr,
-        [](const QString& message) -> ResV { return resErr(message); },
-        [resizeError](const QString& failure) -> ResV {
-            if (!failure.isEmpty()) {
-                return resErr(resizeError, failure);
+    // The worker's own future completes on the worker, so this wait needs no event loop.
+    const Res<QString> failure = resFromFunc(
+        [&job]() -> QString {
+            job.work.waitForFinished();
+            if (job.work.isCanceled() || job.work.resultCount() == 0) {
+                return QStringLiteral("computation canceled");
             }
-            return resOk();
-        });
+            return job.work.result();
+        },
+        resizeError());
+    return failure.match([](const QString& message) -> ResV { return resErr(message); }, fromFailureText);
+}
+
+FResV Files::processImg(const QString& source, const QString& destination) {
+    ImageJob job = startImageJob(source, destination);
+    if (job.done) {
+        return FResExt::ready(*job.done);
+    }
+    return FResExt::match(
+        FutureExt::asRes(job.work, resizeError()), nullptr,
+        [](const QString& message) -> ResV { return resErr(message); }, fromFailureText);
 }
 
 Res<QString> Files::getRenamePath(const QString& path, const QString& newName) {
-    if (!Paths::isPlainName(newName)) {
-        return resErr(QStringLiteral("Invalid file name."), QStringLiteral("invalid file name: ") + newName);
+    const Res<QString> name = Paths::fileName(newName);
+    if (name.isErr()) {
+        return name;
     }
     qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
 #ifdef Q_OS_WIN
@@ -191,7 +249,7 @@ Res<QString> Files::getRenamePath(const QString& path, const QString& newName) {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     // A leading dot starts a hidden file's name, not an extension.
     const QString extension = dot > 0 ? fileName.mid(dot) : QString();
-    return resOk(QString(path.left(cut + 1) + newName + extension));
+    return resOk(QString(path.left(cut + 1) + *name.value() + extension));
 }
 
 ResV Files::rename(const QString& oldPath, const QString& newPath) {

@@ -3,6 +3,7 @@
 #include "core/fres.h"
 #include "core/res.h"
 #include "io/platform.h"
+#include "model/company_model.h"
 
 #include <QDir>
 #include <QString>
@@ -20,21 +21,28 @@ struct Files final {
 
     // The application folder, created with its parents when missing.
     static Res<QDir> docsDir();
-    // The company's folder: when isNew it must not exist yet, otherwise it must exist. Nothing is created.
+    // The company's folder under its trimmed name: when isNew it must not exist yet, otherwise it must exist.
+    // Nothing is created.
     static Res<QDir> companyDir(const std::optional<QString>& name, bool isNew);
+    // The company's Templates folder; whether it exists is not checked.
+    static Res<QDir> templatesDir(const CompanyModel& company);
     // Creates the folder with its parents when missing.
     static ResV ensureDir(const QString& path);
 
     // Copies the source to the destination, through processImg when resizing. Without overwrite an existing
     // destination is left as it is and the upload fails.
     static FResV upload(const QString& source, const QString& destination, bool resize, bool overwrite);
+    // As upload, but returns once the image work is done, waiting on the worker itself rather than on the
+    // event loop. For callers inside an open database transaction: waiting on upload's future there would
+    // need the event loop, which would run other work (and other writes) in the middle of the transaction.
+    static ResV uploadNow(const QString& source, const QString& destination, bool resize, bool overwrite);
     // Stores the image at the destination with its longer side at most maxImageSide, in the format named by
     // the destination's extension. Images that are small enough, and destinations in a format that can be
     // read but not written, get the source's bytes unchanged.
     static FResV processImg(const QString& source, const QString& destination);
 
-    // The path with its file name replaced by the new name and the old extension. The new name must be a
-    // plain file name: it may not lead into another folder.
+    // The path with its file name replaced by the new name (trimmed) and the old extension. The new name
+    // must be a portable file name (Paths::fileName): it may not lead into another folder.
     static Res<QString> getRenamePath(const QString& path, const QString& newName);
     static ResV rename(const QString& oldPath, const QString& newPath);
     // Deleting a file that is not there is no error.

@@ -71,6 +71,27 @@ TEST_F(FilesTest, ResizeKeepsTheAspectRatioWithTheLongerSideAt1440) {
     EXPECT_EQ(QImageReader(path(QStringLiteral("out/CAPS.JPG"))).format(), QByteArray("jpeg"));
 }
 
+TEST_F(FilesTest, UploadNowFinishesWithoutTheEventLoop) {
+    // No event loop runs here: uploadNow must come back with the scaled image written, as upload would.
+    const QString wide = image(QStringLiteral("wide.png"), 3000, 2000);
+    const QString destination = path(QStringLiteral("now/wide.png"));
+    ASSERT_TRUE(Files::uploadNow(wide, destination, true, false).isOk());
+    EXPECT_EQ(sizeOf(destination), QSize(1440, 960));
+    EXPECT_EQ(Files::uploadNow(wide, destination, true, false).error(),
+              QStringLiteral("File already exists at path \"") + destination + QLatin1Char('"'));
+    ASSERT_TRUE(
+        Files::uploadNow(image(QStringLiteral("tall.png"), 1000, 3000), destination, true, true).isOk());
+    EXPECT_EQ(sizeOf(destination), QSize(480, 1440));
+
+    const QString pdf = text(QStringLiteral("doc.pdf"), "%PDF-1.4");
+    ASSERT_TRUE(Files::uploadNow(pdf, path(QStringLiteral("now/doc.pdf")), false, false).isOk());
+    EXPECT_EQ(bytes(path(QStringLiteral("now/doc.pdf"))), QByteArray("%PDF-1.4"));
+
+    test::LogCapture log;
+    EXPECT_EQ(Files::uploadNow(pdf, path(QStringLiteral("now/doc.png")), true, false).error(),
+              QStringLiteral("Couldn't decode image file."));
+}
+
 TEST_F(FilesTest, ImagesSmallEnoughAreCopiedByteForByte) {
     for (const auto& [w, h] : {std::pair{1440, 1440}, std::pair{100, 1440}, std::pair{20, 10}}) {
         const QString source = image(QStringLiteral("small%1x%2.png").arg(w).arg(h), w, h);
@@ -193,12 +214,14 @@ TEST(Files, GetRenamePath) {
             << c.path << " " << c.name;
     }
     test::LogCapture log;
-    // A typed name must not move the file into another folder.
-    for (const char* name : {"", ".", "..", "../b", "sub/b", "/etc/b"}) {
+    // A typed name must not move the file into another folder, nor be refused by another system later.
+    for (const char* name : {"", " ", ".", "..", "../b", "sub/b", "/etc/b", "CON", "b.", "b:c"}) {
         EXPECT_EQ(Files::getRenamePath(QStringLiteral("/x/a.pdf"), QString::fromUtf8(name)).error(),
-                  QStringLiteral("Invalid file name."))
+                  QStringLiteral("File name can't be used as a file name on this system."))
             << name;
     }
+    EXPECT_EQ(Files::getRenamePath(QStringLiteral("/x/a.pdf"), QStringLiteral("  b  ")).value(),
+              QStringLiteral("/x/b.pdf"));
 }
 
 TEST_F(FilesTest, Launch) {

@@ -51,16 +51,94 @@ TEST(Paths, FilesDirByKindAndFileKind) {
     }
 }
 
-TEST(Paths, CompanyNamesStayInsideTheAppFolder) {
+TEST(Paths, CompanyNamesMustBeFolderNamesOnEverySystem) {
     test::LogCapture log;
-    for (const char* name : {"..", ".", "../Other", "a/b", "a\\b", "/etc"}) {
-        const QString company = QString::fromUtf8(name);
-        EXPECT_EQ(Paths::companyDir(company).error(), QStringLiteral("Invalid company name.")) << name;
-        EXPECT_TRUE(Paths::filesDir(company, EntityKind::product).isErr()) << name;
-        EXPECT_EQ(Files::companyDir(company, true).error(), QStringLiteral("Invalid company name.")) << name;
+    const QString refused = QStringLiteral("Company name can't be used as a folder name.");
+    const QString tooLong = QString(256, QLatin1Char('a'));
+    // 85 three-byte characters: 255 bytes, the most a name may take.
+    const QString longest = QString(85, QChar(0x20AC));
+    struct Case {
+        QString name;
+        std::optional<QString> accepted; // the trimmed name, or nothing when refused
+    };
+    const Case cases[] = {
+        {QStringLiteral(".."), std::nullopt},
+        {QStringLiteral("."), std::nullopt},
+        {QStringLiteral("../Other"), std::nullopt},
+        {QStringLiteral("a/b"), std::nullopt},
+        {QStringLiteral("a\\b"), std::nullopt},
+        {QStringLiteral("/etc"), std::nullopt},
+        {QStringLiteral("CON"), std::nullopt},
+        {QStringLiteral("con"), std::nullopt},
+        {QStringLiteral("com1.txt"), std::nullopt},
+        {QStringLiteral("LPT9"), std::nullopt},
+        {QStringLiteral("NUL .tar.gz"), std::nullopt},
+        {QStringLiteral("Acme."), std::nullopt},
+        {QStringLiteral("a:b"), std::nullopt},
+        {QStringLiteral("a?b"), std::nullopt},
+        {QStringLiteral("a*b"), std::nullopt},
+        {QStringLiteral("a<b>"), std::nullopt},
+        {QStringLiteral("a|b"), std::nullopt},
+        {QStringLiteral("a\"b"), std::nullopt},
+        {QStringLiteral("a\tb"), std::nullopt},
+        {QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"), std::nullopt},
+        {tooLong, std::nullopt},
+        {longest + QStringLiteral("a"), std::nullopt},
+        {QStringLiteral("  x  "), QStringLiteral("x")},
+        {longest, longest},
+        {QString(255, QLatin1Char('a')), QString(255, QLatin1Char('a'))},
+        {QStringLiteral("COM10"), QStringLiteral("COM10")},
+        {QStringLiteral("CONSOLE"), QStringLiteral("CONSOLE")},
+        {QStringLiteral("..x"), QStringLiteral("..x")},
+        {QStringLiteral("M\u00fcller & S\u00f6hne GmbH"), QStringLiteral("M\u00fcller & S\u00f6hne GmbH")},
+    };
+    const QString docs = Paths::docs().value().value_or(QString());
+    for (const Case& c : cases) {
+        const auto dir = Paths::companyDir(c.name);
+        if (c.accepted) {
+            EXPECT_EQ(dir.value(), docs + QLatin1Char('/') + *c.accepted) << c.name.toStdString();
+            EXPECT_EQ(Paths::companyName(c.name).value(), *c.accepted);
+            EXPECT_EQ(Paths::fileName(c.name).value(), *c.accepted);
+        } else {
+            EXPECT_EQ(dir.error(), refused) << c.name.toStdString();
+            EXPECT_TRUE(Paths::filesDir(c.name, EntityKind::product).isErr());
+            EXPECT_EQ(Files::companyDir(c.name, true).error(), refused);
+            EXPECT_EQ(Paths::fileName(c.name).error(),
+                      QStringLiteral("File name can't be used as a file name on this system."));
+        }
     }
-    EXPECT_EQ(Paths::companyDir(QString()).error(), QStringLiteral("Missing company name."));
-    EXPECT_TRUE(Paths::companyDir(QStringLiteral("Müller & Söhne GmbH.")).isOk());
+    for (const QString& blank : {QString(), QStringLiteral("   "), QStringLiteral("\t")}) {
+        EXPECT_EQ(Paths::companyDir(blank).error(), QStringLiteral("Missing company name."));
+        EXPECT_EQ(Files::companyDir(blank, false).error(), QStringLiteral("Missing company name."));
+    }
+}
+
+TEST(Paths, LogoAndCodePathsRelativeToTheCompany) {
+    CompanyModel company;
+    company.name = QStringLiteral(" Acme ");
+    EXPECT_TRUE(Paths::logo(company).isOk());
+    EXPECT_FALSE(Paths::logo(company).hasValue());
+    EXPECT_EQ(Paths::logoRelative(company), std::nullopt);
+
+    company.logoSrc = QStringLiteral("logo.png");
+    EXPECT_EQ(Paths::logo(company).value(), companyRoot() + QStringLiteral("/Files/logo.png"));
+    EXPECT_EQ(Paths::logoRelative(company), QStringLiteral("/Files/logo.png"));
+
+    // A logo name edited in the database must not lead out of the Files folder.
+    test::LogCapture log;
+    for (const char* stored : {"../../secret", "..", "a/b", "a\\b"}) {
+        company.logoSrc = QString::fromUtf8(stored);
+        EXPECT_TRUE(Paths::logo(company).isErr()) << stored;
+        EXPECT_EQ(Paths::logoRelative(company), std::nullopt) << stored;
+    }
+
+    EXPECT_EQ(Paths::codeRelative(std::nullopt), std::nullopt);
+    FileModel code;
+    code.kind = FileKind::code;
+    EXPECT_EQ(Paths::codeRelative(code), std::nullopt);
+    code.path = companyRoot() + QStringLiteral("/Files/Codes/0190a1b2-c3d4-7e5f-8a6b-7c8d9e0f1a2b.png");
+    EXPECT_EQ(Paths::codeRelative(code),
+              QStringLiteral("/Files/Codes/0190a1b2-c3d4-7e5f-8a6b-7c8d9e0f1a2b.png"));
 }
 
 TEST(Files, CompanyDirChecks) {
@@ -81,6 +159,15 @@ TEST(Files, CompanyDirChecks) {
     EXPECT_EQ(Files::companyDir(name, true).error(),
               QStringLiteral("Company directory already exists at path: ") + path);
     EXPECT_EQ(Files::companyDir(name, false).value()->path(), path);
+}
+
+TEST(Files, TemplatesDirOfACompany) {
+    CompanyModel company;
+    company.name = QStringLiteral("Acme ");
+    EXPECT_EQ(Files::templatesDir(company).value()->path(), companyRoot() + QStringLiteral("/Templates"));
+    test::LogCapture log;
+    company.name = QStringLiteral("..");
+    EXPECT_TRUE(Files::templatesDir(company).isErr());
 }
 
 TEST(Files, DocsDirAndEnsureDir) {
