@@ -1,0 +1,102 @@
+#include "storage/agg_req.h"
+
+#include "model/msg.h"
+#include "model/sql_ext.h"
+#include "storage/search_query.h"
+#include "storage/sql.h"
+
+using namespace Qt::StringLiterals;
+
+AggReq AggReq::forKind(EntityKind kind) {
+    switch (kind) {
+    case EntityKind::payment:
+        return {.kind = kind,
+                .aggKind = AggKind::mny,
+                .label = u"Sum total of payments"_s,
+                .column = u"payments.amt"_s};
+    case EntityKind::invoice:
+        // Joined whatever the links: a product link then sums that product's lines only, and a vendor link
+        // the lines of that vendor's invoices.
+        return {.kind = kind,
+                .aggKind = AggKind::dbl,
+                .label = u"Sum total of line item quantities"_s,
+                .column = u"line_items.qty"_s,
+                .joins = {Joins::aggLineItem()}};
+    case EntityKind::entity:
+    case EntityKind::company:
+    case EntityKind::product:
+    case EntityKind::variant:
+    case EntityKind::material:
+    case EntityKind::vendor:
+    case EntityKind::person:
+    case EntityKind::address:
+    case EntityKind::box:
+    case EntityKind::movement:
+        break;
+    }
+    return {.kind = kind};
+}
+
+namespace AggSqlExt {
+
+Aggregate toAgg(const Row& row, std::optional<AggKind> kind, const std::optional<QString>& label) {
+    Aggregate out{.kind = kind, .count = SqlMapExt::intDb(row, u"count"_s).value_or(0), .label = label};
+    if (!kind) {
+        return out;
+    }
+    switch (*kind) {
+    case AggKind::integer:
+        out.intSum = SqlMapExt::intDb(row, u"agg"_s);
+        break;
+    case AggKind::dbl:
+        out.dbl = SqlMapExt::dblDb(row, u"agg"_s);
+        break;
+    case AggKind::mny:
+        out.mny = SqlMapExt::intDb(row, u"agg"_s);
+        break;
+    }
+    return out;
+}
+
+} // namespace AggSqlExt
+
+namespace EntityAgg {
+
+BoundSql sql(const ListReq& req, const AggReq& aggReq) {
+    QStringList joinedTables;
+    for (const Join& join : aggReq.joins) {
+        joinedTables << join.alias.value_or(join.joinTbl);
+    }
+    // The cursor only says how far the list has been read; the aggregate covers the whole list.
+    ListReq whole = req.copy();
+    whole.clearCursor();
+    const SearchQuery query = SearchQuery::process(aggReq.kind, whole, joinedTables);
+    Joins::List joins = EntityKindExt::toJoins(aggReq.kind, false);
+    for (const LinkReq& link : req.links) {
+        joins.insert(joins.end(), link.joins.begin(), link.joins.end());
+    }
+    joins.insert(joins.end(), aggReq.joins.begin(), aggReq.joins.end());
+    QStringList exprs{u"COUNT(1) AS count"_s};
+    if (aggReq.column) {
+        exprs << u"SUM("_s + *aggReq.column + u") AS agg"_s;
+    }
+    QString text = Sql(EntityKindExt::toTable(aggReq.kind), EntityKindExt::toPrefix(aggReq.kind))
+                       .select({.cols = {u"id"_s}, .colsNoPrefix = exprs, .joins = std::move(joins)})
+                       .where({query.conditions()})
+                       .build();
+    return {std::move(text), query.args()};
+}
+
+Res<Aggregate> agg(Database& db, const ListReq& req, const AggReq& aggReq) {
+    const BoundSql stmt = sql(req, aggReq);
+    const auto rows = db.query(stmt.sql, stmt.args);
+    if (rows.isErr()) {
+        return resErr(Msg::dbFetchModErr(aggReq.kind, true));
+    }
+    if (rows.value()->empty()) {
+        return resNull();
+    }
+    return resOk(AggSqlExt::toAgg(rows.value()->front(), aggReq.aggKind, aggReq.label));
+}
+
+} // namespace EntityAgg

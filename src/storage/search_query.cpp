@@ -1,0 +1,59 @@
+#include "storage/search_query.h"
+
+#include "core/logger.h"
+#include "storage/sql.h"
+
+using namespace Qt::StringLiterals;
+
+SearchQuery::SearchQuery(QString conditions, std::vector<DbValue> args, bool hasSearch)
+    : m_conditions(std::move(conditions))
+    , m_args(std::move(args))
+    , m_hasSearch(hasSearch) {}
+
+SearchQuery SearchQuery::process(EntityKind kind, const ListReq& req, const QStringList& joinedTables) {
+    const QString p = EntityKindExt::toPrefix(kind);
+    const QString created = p + u".created"_s;
+    QStringList conds{p + u".kind = ?"_s};
+    std::vector<DbValue> args{enumPos(kind)};
+
+    for (const FilterReq& filter : req.filters) {
+        if (auto cond = filter.toCond()) {
+            conds << *cond;
+        }
+    }
+    for (const LinkReq& link : req.links) {
+        conds << link.toCond(p, joinedTables);
+        args.emplace_back(link.id);
+    }
+    const bool hasSearch = req.text && !req.text->isEmpty();
+    if (hasSearch) {
+        conds << Sql::like(p + u".name"_s);
+        args.emplace_back(*req.text);
+    }
+    if (req.from) {
+        conds << created + u" >= ?"_s;
+        args.emplace_back(req.from->toMSecsSinceEpoch());
+    }
+    // Without a cursor or an end there is no upper bound: records dated in the future are listed too.
+    if (req.before) {
+        const qint64 before = req.before->toMSecsSinceEpoch();
+        if (req.beforeId) {
+            conds << u"("_s + created + u" < ? OR ("_s + created + u" = ? AND "_s + p + u".id < ?))"_s;
+            args.insert(args.end(), {before, before, *req.beforeId});
+        } else {
+            conds << created + u" < ?"_s;
+            args.emplace_back(before);
+        }
+    } else if (req.to) {
+        conds << created + u" < ?"_s;
+        args.emplace_back(req.to->toMSecsSinceEpoch());
+    }
+
+    QStringList shown;
+    shown.reserve(static_cast<qsizetype>(args.size()));
+    for (const DbValue& arg : args) {
+        shown << dbValueText(arg);
+    }
+    logger().info(u"search query args: ["_s + shown.join(u", "_s) + u"]"_s);
+    return SearchQuery(conds.join(u" AND "_s), std::move(args), hasSearch);
+}
