@@ -14,46 +14,47 @@
 #include <vector>
 
 /*
- * The observable-state container: every piece of application state that views watch lives in a cell of one
- * Store, which the application creates once and passes down (it is never reached globally).
+ * The observable-state container: every piece of application state that views watch lives in a cell of
+ * one Store, which the application creates once and passes down (it is never reached globally).
  *
- * Declaring a cell. A cell is a constant naming a notifier class N (derived from Notifier<State, Arg>, whose
- * build() returns the first state) and whether it is disposed when unused:
+ * Declaring a cell. A cell is a constant naming a notifier class N (derived from Notifier<State, Arg>,
+ * whose build() returns the first state) and whether it is disposed when unused:
  *     inline constexpr Prov<OverlayNotifier> overlayProv{Life::keepAlive};
- *     inline constexpr Family<ModalNotifier> modalProv{Life::autoDispose};   // modalProv(ModalKind::alert)
- * Computed<T, &fn> turns a plain function of a Ref into a derived cell. The constant's address is the cell's
- * identity; it holds no state (constants are never copied). All state lives in a Store.
+ *     inline constexpr Family<ModalNotifier> modalProv{Life::autoDispose}; // modalProv(ModalKind::alert)
+ * Computed<T, &fn> turns a plain function of a Ref into a derived cell. The constant's address is the
+ * cell's identity; it holds no state (constants are never copied). All state lives in a Store.
  *
  * The rules:
  *  1. Creation. A Store makes a cell on its first read, watch or notifier() and builds it then.
- *  2. Families hold one cell per key. Keys compare with == and hash by value (records: by id, so one cell per
- *     record id). The notifier sees its key as arg().
- *  3. Watching. Store::watch returns a Watch handle (RAII, move-only). While it lives the cell stays, and its
- *     callback runs after every change of the cell. read() and notifier() never subscribe.
+ *  2. Families hold one cell per key. Keys compare with == and hash by value (records: by id, so one
+ *     cell per record id). The notifier sees its key as arg().
+ *  3. Watching. Store::watch returns a Watch handle (RAII, move-only). While it lives the cell stays,
+ *     and its callback runs after every change of the cell. read() and notifier() never subscribe.
  *  4. Disposal. An autoDispose cell that no handle watches, no other cell watches or listens to, and no
- *     KeepAlive holds is disposed by the next sweep. The store queues a sweep on the event loop whenever a
- * cell may have become unused; sweep() runs one at once. So a cell that was only read stays usable until
- * control returns to the event loop, and a handle released and retaken in one pass does not rebuild the cell.
- *     Disposal runs the cell's onDispose hooks, drops its subscriptions, destroys its context() object and
- * its notifier; the next use makes a fresh one. A keepAlive cell lives as long as the store.
- *  5. Change. setState() replaces a cell's state; notify() announces a change made in place. Either runs the
- *     callbacks of the cell's handles and listeners, marks every cell that watches it, directly or through
- *     others, stale, and runs their callbacks too. A stale cell is rebuilt when next used, so a cell watching
- *     two others that both changed is rebuilt once, from consistent values.
- *  6. invalidate() discards a cell's state: its watchers are told as in rule 5 and the next use rebuilds it
- *     (build runs again on the same notifier object, which must therefore set everything up afresh). An
- *     unwatched autoDispose cell is disposed by the next sweep instead.
+ *     KeepAlive holds is disposed by the next sweep. The store queues a sweep on the event loop whenever
+ *     a cell may have become unused; sweep() runs one at once. So a cell that was only read stays usable
+ *     until control returns to the event loop, and a handle released and retaken in one pass does not
+ *     rebuild the cell. Disposal runs the cell's onDispose hooks, drops its subscriptions, destroys its
+ *     context() object and its notifier; the next use makes a fresh one. A keepAlive cell lives as long
+ *     as the store.
+ *  5. Change. setState() replaces a cell's state; notify() announces a change made in place. Either runs
+ *     the callbacks of the cell's handles and listeners, marks every cell that watches it, directly or
+ *     through others, stale, and runs their callbacks too. A stale cell is rebuilt when next used, so a
+ *     cell watching two others that both changed is rebuilt once, from consistent values.
+ *  6. invalidate() discards a cell's state: its watchers are told as in rule 5 and the next use rebuilds
+ *     it (build runs again on the same notifier object, which must therefore set everything up afresh).
+ *     An unwatched autoDispose cell is disposed by the next sweep instead.
  *  7. Inside a cell, Ref is the cell's view of the store: watch (subscribe: stale on change), listen (a
- * callback on change, no rebuild), read, keepAlive, onDispose, invalidateSelf and context() (a QObject that
- * lives as long as the cell, to pass as the context of asynchronous work that must stop with it). What a
- * build subscribes to lasts until the next build or disposal. watch and listen belong in build. A build must
- *     not change other cells, and a cell must not watch itself, even through others (a fatal programming
- * error).
- *  8. Threads and lifetime. Everything runs on the user-interface thread; callbacks run synchronously inside
- *     the change. A reference returned by Watch::value() or state() stays valid (its value may change) for as
- *     long as the cell lives. A handle keeps the store's cells alive, so a handle that outlives its Store
- * keeps working and the cells go with the last handle. Notifiers never hold Watch handles (the store would
- * keep itself alive); they use their Ref.
+ *     callback on change, no rebuild), read, keepAlive, onDispose, invalidateSelf and context() (a
+ *     QObject that lives as long as the cell, the context for asynchronous work that must stop with it).
+ *     What a build subscribes to lasts until the next build or disposal; watch and listen belong in
+ *     build. A build must not change other cells, and a cell must not watch itself, even through others
+ *     (a fatal programming error).
+ *  8. Threads and lifetime. Everything runs on the user-interface thread; callbacks run synchronously
+ *     inside the change. A reference returned by Watch::value() or state() stays valid (its value may
+ *     change) for as long as the cell lives. A handle keeps the store's cells alive, so a handle that
+ *     outlives its Store keeps working and the cells go with the last handle. Notifiers never hold Watch
+ *     handles (the store would keep itself alive); they use their Ref.
  */
 
 // Whether a cell is disposed once nothing uses it (autoDispose) or lives as long as the store (keepAlive).
