@@ -135,6 +135,8 @@ ResV Database::close() {
     if (!m_db) {
         return resOk();
     }
+    // Closing rolls back a transaction still open.
+    dropAfterCommit();
     clearCache();
     if (sqlite3_close(m_db) != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
@@ -217,6 +219,39 @@ ResV Database::exec(const QString& sql) {
 
 bool Database::inTransaction() const {
     return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
+
+void Database::afterCommit(std::function<void()> work) {
+    if (!work) {
+        return;
+    }
+    if (inTransaction()) {
+        m_afterCommit.push_back(std::move(work));
+        return;
+    }
+    work();
+}
+
+void Database::runAfterCommit() {
+    // Taken out first: the work may write again, and a later transaction collects its own.
+    std::vector<std::function<void()>> pending;
+    pending.swap(m_afterCommit);
+    for (const auto& work : pending) {
+        try {
+            work();
+        } catch (const std::exception& e) {
+            logger().error(QStringLiteral("after-commit work failed: ") + QString::fromUtf8(e.what()));
+        } catch (...) {
+            logger().error(QStringLiteral("after-commit work failed"));
+        }
+    }
+}
+
+void Database::dropAfterCommit() {
+    if (!m_afterCommit.empty()) {
+        logger().info(QStringLiteral("dropping %1 after-commit step(s)").arg(m_afterCommit.size()));
+    }
+    m_afterCommit.clear();
 }
 
 void Database::clearCache() {

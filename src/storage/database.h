@@ -55,8 +55,19 @@ public:
     // True between a BEGIN and its COMMIT or ROLLBACK (or SQLite's own rollback after a failure).
     bool inTransaction() const;
 
+    // Work that must only happen once the rows are committed (deleting copies on disk that the deleted rows
+    // point to): runs right after the open transaction commits, at once when none is open, and never when
+    // the transaction rolls back (or the connection closes before the COMMIT).
+    void afterCommit(std::function<void()> work);
+
 private:
+    friend class Transaction;
+
     Database(sqlite3* db, QString path);
+
+    // Called by Transaction once its COMMIT succeeded, or when it rolled back.
+    void runAfterCommit();
+    void dropAfterCommit();
 
     // Prepares (or takes from the cache) the statement, binds the arguments and runs the function on it.
     template <typename F>
@@ -67,4 +78,5 @@ private:
     sqlite3* m_db;
     QString m_path;
     std::unordered_map<QString, std::unique_ptr<Statement>> m_cache;
+    std::vector<std::function<void()>> m_afterCommit;
 };

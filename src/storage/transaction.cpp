@@ -29,6 +29,7 @@ ResV Transaction::commit() {
         return committed;
     }
     m_active = false;
+    m_db.runAfterCommit();
     return committed;
 }
 
@@ -37,6 +38,7 @@ void Transaction::rollback() {
         return;
     }
     m_active = false;
+    m_db.dropAfterCommit();
     // SQLite may already have rolled back on its own (a full disk, an I/O error).
     if (m_db.inTransaction()) {
         m_db.exec(QStringLiteral("ROLLBACK;"));

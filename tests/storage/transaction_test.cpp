@@ -135,3 +135,57 @@ TEST_F(TxnTest, TransactionRollsBackUnlessCommitted) {
     }
     EXPECT_EQ(count(QStringLiteral("parents")), 1);
 }
+
+TEST_F(TxnTest, AfterCommitWorkRunsOnlyOnceCommitted) {
+    QStringList ran;
+    // Outside a transaction the work runs at once.
+    m_db->afterCommit([&] { ran << QStringLiteral("now"); });
+    EXPECT_EQ(ran, QStringList{QStringLiteral("now")});
+    ran.clear();
+
+    const ResV committed = txnRes(*m_db, [&]() -> ResV {
+        m_db->afterCommit([&] { ran << QStringLiteral("first"); });
+        m_db->afterCommit([&] {
+            // Committed by now: the rows are there, and work queued here runs at once.
+            ran << QStringLiteral("second:%1").arg(count(QStringLiteral("parents")));
+            m_db->afterCommit([&] { ran << QStringLiteral("nested"); });
+        });
+        EXPECT_TRUE(ran.isEmpty());
+        return addParent(QStringLiteral("a"));
+    });
+    ASSERT_TRUE(committed.isOk());
+    EXPECT_EQ(ran,
+              (QStringList{QStringLiteral("first"), QStringLiteral("second:1"), QStringLiteral("nested")}));
+    ran.clear();
+
+    test::LogCapture log;
+    const std::function<ResV()> rollbacks[] = {
+        [&]() -> ResV {
+            m_db->afterCommit([&] { ran << QStringLiteral("failed"); });
+            return resErr(QStringLiteral("Couldn't delete item from database."));
+        },
+        [&]() -> ResV {
+            m_db->afterCommit([&] { ran << QStringLiteral("threw"); });
+            throw std::runtime_error("boom");
+        },
+        [&]() -> ResV {
+            m_db->afterCommit([&] { ran << QStringLiteral("commit refused"); });
+            return m_db->insert(QStringLiteral("INSERT INTO children (parent_id) VALUES (?);"), {qint64{999}})
+                .up([](qint64) { return Unit{}; });
+        },
+    };
+    for (const auto& fn : rollbacks) {
+        EXPECT_TRUE(txnRes(*m_db, fn).isErr());
+    }
+    // Nothing dropped by a rollback comes back with the next commit.
+    ASSERT_TRUE(txnRes(*m_db, [&] { return addParent(QStringLiteral("b")); }).isOk());
+    EXPECT_TRUE(ran.isEmpty()) << ran.join(QLatin1Char(',')).toStdString();
+
+    {
+        Transaction txn(*m_db);
+        ASSERT_TRUE(txn.begin().isOk());
+        m_db->afterCommit([&] { ran << QStringLiteral("closed"); });
+        ASSERT_TRUE(m_db->close().isOk());
+    }
+    EXPECT_TRUE(ran.isEmpty());
+}

@@ -1,0 +1,307 @@
+#include "storage/company_repo.h"
+
+#include "io/assets.h"
+#include "io/files.h"
+#include "io/paths.h"
+#include "model/address_model.h"
+#include "model/msg.h"
+#include "storage/entity_repo.h"
+#include "storage/joins.h"
+#include "storage/repo.h"
+#include "storage/sql.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace {
+
+constexpr Argb defaultColor = 0xFFA67DE8;
+constexpr qint64 companyId = 1;
+constexpr qint64 settingsId = 1;
+
+QString templatesFolder() {
+    return QStringLiteral("Templates");
+}
+
+QString dirErr(const QString& path) {
+    return QStringLiteral("Could not create Company directory at: ") + path + QLatin1Char('.');
+}
+
+QString companyIdMissing() {
+    return QStringLiteral("Company id is missing");
+}
+
+// Removes a company folder that a failed creation left behind.
+void cleanupOnErr(const QString& dir) {
+    if (!QDir(dir).removeRecursively()) {
+        logger().error(QStringLiteral("Couldn't delete company directory."));
+    }
+}
+
+// Writes the default templates into the new company's Templates folder.
+ResV writeTemplates(const QString& templatesDir) {
+    for (const QString& name : {QStringLiteral("invoice.typ")}) {
+        const Res<QByteArray> bytes = Assets::load(QStringLiteral("assets/typst/") + name);
+        if (bytes.isErr()) {
+            return bytes.upErr<Unit>();
+        }
+        const QString path = templatesDir + QLatin1Char('/') + name;
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(*bytes.value()) != bytes.value()->size() ||
+            !file.commit()) {
+            return resErr(QStringLiteral("Couldn't write template file at: ") + path + QLatin1Char('.'),
+                          file.errorString());
+        }
+    }
+    return resOk();
+}
+
+AddressModel headquarters() {
+    AddressModel address;
+    address.name = QStringLiteral("Headquarters");
+    address.note = QStringLiteral("This your main physical address of operation!");
+    RelationModel own;
+    own.kind = RelationKind::own;
+    address.relation = own;
+    return address;
+}
+
+} // namespace
+
+ResV CompanyRepo::createSchema(Database& db) {
+    const Res<QString> script = Assets::loadText(QStringLiteral("assets/sql/init.sql"));
+    if (script.isErr()) {
+        return resErr(QStringLiteral("Could not load database initialization from root bundle."));
+    }
+    if (db.exec(QStringLiteral("BEGIN;\n") + *script.value() + QStringLiteral("\nCOMMIT;")).isErr()) {
+        if (db.inTransaction()) {
+            db.exec(QStringLiteral("ROLLBACK;"));
+        }
+        return resErr(QStringLiteral("Could not execute initial database migration."));
+    }
+    return resOk();
+}
+
+Res<CompanyModel> CompanyRepo::add(CompanyModel company, const Database::CreationStep& schema) {
+    const Res<QDir> folder = Files::companyDir(company.name, true);
+    if (folder.isErr()) {
+        return folder.upErr<CompanyModel>();
+    }
+    const QString dir = folder.value()->path();
+    company.name = QFileInfo(dir).fileName();
+    if (!QDir().mkpath(dir)) {
+        return resErr(dirErr(dir));
+    }
+    const QString templates = dir + QLatin1Char('/') + templatesFolder();
+    if (!QDir().mkpath(templates)) {
+        return resErr(dirErr(templates));
+    }
+    const ResV written = writeTemplates(templates);
+    if (written.isErr()) {
+        return written.upErr<CompanyModel>();
+    }
+
+    const Res<QString> dbPath = Paths::companyDb(*company.name);
+    const auto opened =
+        dbPath.isErr() ? dbPath.upErr<std::shared_ptr<Database>>() : Database::open(*dbPath.value(), schema);
+    if (opened.isErr()) {
+        cleanupOnErr(dir);
+        return resErr(
+            QStringLiteral("Could not create company database, possible database initialization error."));
+    }
+    const std::shared_ptr<Database> db = *opened.value();
+    const auto fail = [&](const QString& message) -> Res<CompanyModel> {
+        db->close();
+        cleanupOnErr(dir);
+        return resErr(message);
+    };
+
+    SettingsModel settings;
+    settings.color = defaultColor;
+    const Res<SettingsModel> storedSettings = Repo::add(*db, QStringLiteral("settings"), settings);
+    if (storedSettings.isErr()) {
+        return fail(storedSettings.errorText());
+    }
+    const Res<CompanyModel> stored = EntityRepo::addTxn(*db, company);
+    if (stored.isErr()) {
+        return fail(stored.errorText());
+    }
+    // The address reads as own without a relations row.
+    const Res<AddressModel> address = EntityRepo::addTxn(*db, headquarters());
+    if (address.isErr()) {
+        return fail(address.errorText());
+    }
+    const ResV closed = db->close();
+    if (closed.isErr()) {
+        logger().error(QStringLiteral("Error while closing company database."));
+    }
+    return stored;
+}
+
+Res<CompanyModel> CompanyRepo::renameDirectory(CompanyModel company, const QString& oldName) {
+    if (!company.name || company.name->trimmed().isEmpty()) {
+        return resErr(QStringLiteral("New company name is missing"));
+    }
+    const Res<QString> from = Paths::companyDir(oldName);
+    if (from.isErr()) {
+        return from.upErr<CompanyModel>();
+    }
+    const Res<QString> to = Paths::companyDir(*company.name);
+    if (to.isErr()) {
+        return to.upErr<CompanyModel>();
+    }
+    company.name = QFileInfo(*to.value()).fileName();
+    if (*from.value() == *to.value()) {
+        return resOk(std::move(company));
+    }
+    // A name that differs only in case is the same folder on a case-insensitive file system.
+    const QFileInfo target(*to.value());
+    const bool sameFolder =
+        target.exists() && target.canonicalFilePath() == QFileInfo(*from.value()).canonicalFilePath();
+    if ((target.exists() || target.isSymLink()) && !sameFolder) {
+        return resErr(QStringLiteral("Company directory already exists at path: ") + *to.value());
+    }
+    if (!QDir().rename(*from.value(), *to.value())) {
+        return resErr(QStringLiteral("Couldn't rename company folder in file system, it may be open or in "
+                                     "use by another process."),
+                      *from.value() + QStringLiteral(" -> ") + *to.value());
+    }
+    return resOk(std::move(company));
+}
+
+ResV CompanyRepo::deleteCompany(const CompanyModel& company) {
+    const Res<QDir> folder = Files::companyDir(company.name, false);
+    if (folder.isErr()) {
+        return folder.upErr<Unit>();
+    }
+    const QString dir = folder.value()->path();
+    // A link is not a company folder: deleting through it would delete whatever it points at.
+    if (QFileInfo(dir).isSymLink()) {
+        return resErr(QStringLiteral("Company directoy doesn't exist at path: ") + dir,
+                      QStringLiteral("refused to delete through a symbolic link: ") + dir);
+    }
+    if (!QDir(dir).removeRecursively()) {
+        return resErr(QStringLiteral("Couldn't delete company directory at path: ") + dir +
+                      QStringLiteral(", it could be used by another process."));
+    }
+    return resOk();
+}
+
+Res<std::vector<CompanyModel>> CompanyRepo::getCompanies() {
+    const Res<QDir> docs = Files::docsDir();
+    if (docs.isErr()) {
+        return docs.upErr<std::vector<CompanyModel>>();
+    }
+    QStringList names =
+        docs.value()->entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::NoSort);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
+    std::vector<CompanyModel> companies;
+    companies.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        CompanyModel company;
+        company.id = i;
+        company.name = names.at(i);
+        companies.push_back(std::move(company));
+    }
+    return resOk(std::move(companies));
+}
+
+Res<std::shared_ptr<Database>> CompanyRepo::openDb(const CompanyModel& company) {
+    const Res<QString> path = Paths::companyDb(company.name.value_or(QString()));
+    if (path.isErr()) {
+        return path.upErr<std::shared_ptr<Database>>();
+    }
+    const auto opened = Database::open(*path.value());
+    if (opened.isErr()) {
+        return resErr(QStringLiteral("Could't open company database."));
+    }
+    return opened;
+}
+
+Res<CompanyModel> CompanyRepo::getCompany(Database& db, qint64 id) {
+    if (id == 0) {
+        return resErr(companyIdMissing());
+    }
+    const QString sql =
+        Sql(QStringLiteral("company"), EntityKindExt::toPrefix(EntityKind::company))
+            .select({{QStringLiteral("*")}, {}, EntityKindExt::toJoins(EntityKind::company, true)})
+            .whereId()
+            .limit1()
+            .build();
+    const auto rows = db.query(sql, {id});
+    if (rows.isErr() || rows.value()->empty()) {
+        return resErr(Msg::dbFetchModErr(EntityKind::company, false));
+    }
+    return resOk(CompanyModel::fromMap(rows.value()->front()));
+}
+
+Res<CompanyModel> CompanyRepo::updateCompany(Database& db, CompanyModel company) {
+    if (company.id.value_or(0) == 0) {
+        return resErr(companyIdMissing());
+    }
+    return EntityRepo::updateTxn(db, std::move(company));
+}
+
+Res<CompanyModel> CompanyRepo::updateCompany(CompanyModel company, const QString& oldName) {
+    if (company.id.value_or(0) == 0) {
+        return resErr(companyIdMissing());
+    }
+    const Res<CompanyModel> renamed = renameDirectory(company, oldName);
+    if (renamed.isErr()) {
+        return renamed;
+    }
+    const auto renameBack = [&] {
+        const Res<QString> from = Paths::companyDir(*renamed.value()->name);
+        const Res<QString> to = Paths::companyDir(oldName);
+        if (from.isOk() && to.isOk() && *from.value() != *to.value() &&
+            !QDir().rename(*from.value(), *to.value())) {
+            logger().error(QStringLiteral("Couldn't rename company folder back to ") + *to.value());
+        }
+    };
+    company.name = renamed.value()->name;
+    const auto opened = openDb(company);
+    if (opened.isErr()) {
+        renameBack();
+        return opened.upErr<CompanyModel>();
+    }
+    const std::shared_ptr<Database> db = *opened.value();
+    const Res<CompanyModel> updated = EntityRepo::updateTxn(*db, company);
+    if (db->close().isErr()) {
+        logger().error(QStringLiteral("Error while closing company database."));
+    }
+    if (updated.isErr()) {
+        renameBack();
+    }
+    return updated;
+}
+
+Res<QString> CompanyRepo::uploadLogo(Database& db, const FileModel& file, const QString& destination) {
+    if (!file.path || file.path->isEmpty()) {
+        return resErr(QStringLiteral("Missing local image path."));
+    }
+    CompanyModel logo;
+    logo.id = companyId;
+    logo.logoSrc = QFileInfo(destination).fileName();
+    const Res<CompanyModel> updated = EntityRepo::updateTxn<CompanyModel>(db, logo, [&](CompanyModel&) {
+        // Waited for inside the transaction: the logo name must roll back when the copy fails.
+        return Files::uploadNow(*file.path, destination, true, true);
+    });
+    if (updated.isErr()) {
+        return updated.upErr<QString>();
+    }
+    return resOk(destination);
+}
+
+Res<SettingsModel> CompanyRepo::getSettings(Database& db) {
+    return Repo::info(db, QStringLiteral("settings"), settingsId,
+                      [](const Row& row) { return SettingsModel::fromMap(row); });
+}
+
+Res<SettingsModel> CompanyRepo::updateSettings(Database& db, SettingsModel settings) {
+    return Repo::update(db, QStringLiteral("settings"), std::move(settings));
+}

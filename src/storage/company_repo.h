@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/res.h"
+#include "model/company_model.h"
+#include "model/entity_model.h"
+#include "model/settings_model.h"
+#include "storage/database.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+/*
+ * The companies: each is a folder of the application folder named after the company, holding its database,
+ * its Templates and its Files. Creates, lists, opens, renames and deletes them, and reads and writes the
+ * company's own record (entity 1), its logo and its settings row (id 1). Names are trimmed and must be
+ * portable folder names (Paths::companyName). Holds no state: the data facade keeps the current company's
+ * connection; a company being created or renamed has its database opened and closed here.
+ */
+struct CompanyRepo final {
+    // Runs the creation script "assets/sql/init.sql" on a new database in one transaction.
+    static ResV createSchema(Database& db);
+
+    // The folder, its Templates with the default invoice template, the database made by `schema`, the
+    // settings row, the company as entity 1 and the own address "Headquarters". A failure once the database
+    // is being made removes the whole folder. The new company's connection is closed again: it is not the
+    // current company.
+    static Res<CompanyModel> add(CompanyModel company, const Database::CreationStep& schema = createSchema);
+    // Renames the folder {oldName} to the company's (trimmed) name; refused when that folder exists. The
+    // company comes back with the trimmed name.
+    static Res<CompanyModel> renameDirectory(CompanyModel company, const QString& oldName);
+    // Deletes the company's folder with everything in it; a symbolic link is never followed.
+    static ResV deleteCompany(const CompanyModel& company);
+
+    // The folders of the application folder, sorted by name ignoring case, with their list position as id.
+    // Files and symbolic links are no companies.
+    static Res<std::vector<CompanyModel>> getCompanies();
+    // The company's database, opened without creation step (a folder without one gets an empty file).
+    static Res<std::shared_ptr<Database>> openDb(const CompanyModel& company);
+    // The company record with the id (1: the company itself) from the database.
+    static Res<CompanyModel> getCompany(Database& db, qint64 id);
+    // Updates the company record in the given (current) database.
+    static Res<CompanyModel> updateCompany(Database& db, CompanyModel company);
+    // A company that is not open, edited from the company list: renames its folder from the old name, then
+    // updates the record in its own database, which is closed again. Any failure after the rename renames
+    // the folder back.
+    static Res<CompanyModel> updateCompany(CompanyModel company, const QString& oldName);
+
+    // Stores the picked image (the record's path) at the destination, resized, replacing what is there, and
+    // points the company to it; the destination's path. The logo name rolls back when the copy fails.
+    static Res<QString> uploadLogo(Database& db, const FileModel& file, const QString& destination);
+    static Res<SettingsModel> getSettings(Database& db);
+    // Success with nothing when there is nothing to write.
+    static Res<SettingsModel> updateSettings(Database& db, SettingsModel settings);
+};

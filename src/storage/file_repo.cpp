@@ -1,0 +1,123 @@
+#include "storage/file_repo.h"
+
+#include "io/files.h"
+#include "model/msg.h"
+#include "storage/joins.h"
+#include "storage/repo.h"
+#include "storage/uuid.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// ".png" for "scan.png"; nothing for "README" or ".hidden".
+QString extensionOf(const QString& fileName) {
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? fileName.mid(dot) : QString();
+}
+
+Res<std::vector<FileModel>> listOf(Database& db, const FileProv& files, qint64 ownerId,
+                                   std::optional<qint64> limit, const QString& condition) {
+    Res<std::vector<FileModel>> listed =
+        Repo::listFiles(db, ownerId, limit, {Joins::entityKind()}, {condition});
+    if (listed.isErr()) {
+        return listed;
+    }
+    std::vector<FileModel> records = *std::move(listed).value();
+    files.resolveAllFiles(records);
+    return resOk(std::move(records));
+}
+
+} // namespace
+
+Res<FileModel> FileRepo::add(Database& db, const FileProv& files, FileModel file) {
+    if (!file.path || file.path->isEmpty()) {
+        return resErr(QStringLiteral("Missing paths needed to save a copy of the attached file."));
+    }
+    const QString picked = *file.path;
+    // Attachments are stored with no kind at all.
+    if (file.kind == FileKind::none) {
+        file.kind.reset();
+    }
+    const QString pickedName = QFileInfo(picked).fileName();
+    file.path = file.kind == FileKind::code ? Uuid::v7() + extensionOf(pickedName) : pickedName;
+    return Repo::addFileTxn(db, std::move(file), [&](FileModel& stored) -> ResV {
+        const Res<QString> destination = files.resolveFile(stored);
+        if (destination.isErr()) {
+            return destination.upErr<Unit>();
+        }
+        // Inside the transaction: a failed copy (one of that name already there) rolls the row back.
+        return Files::uploadNow(picked, *destination.value(), Files::isImagePath(picked), false);
+    });
+}
+
+Res<std::vector<FileModel>> FileRepo::list(Database& db, const FileProv& files, qint64 ownerId,
+                                           std::optional<qint64> limit) {
+    return listOf(db, files, ownerId, limit, QStringLiteral("files.kind IS NULL"));
+}
+
+Res<std::vector<FileModel>> FileRepo::listCodes(Database& db, const FileProv& files, qint64 ownerId,
+                                                std::optional<qint64> limit) {
+    return listOf(db, files, ownerId, limit, QStringLiteral("files.kind = 1"));
+}
+
+Res<FileModel> FileRepo::info(Database& db, const FileProv& files, qint64 id) {
+    Res<FileModel> found = Repo::info(
+        db, QStringLiteral("files"), id, [](const Row& row) { return FileModel::fromMap(row); },
+        {QStringLiteral("id"), QStringLiteral("src"), QStringLiteral("kind")}, {Joins::entityKind()});
+    if (found.isErr() || !found.hasValue()) {
+        return found;
+    }
+    FileModel file = *std::move(found).value();
+    files.resolveFile(file);
+    return resOk(std::move(file));
+}
+
+Res<FileModel> FileRepo::update(Database& db, const FileProv& files, FileModel file) {
+    const QString missing = QStringLiteral("Missing original path needed to rename the file.");
+    if (!file.id) {
+        return resErr(missing);
+    }
+    const Res<FileModel> stored = info(db, files, *file.id);
+    if (stored.isErr()) {
+        return stored;
+    }
+    if (!stored.hasValue() || !stored.value()->path) {
+        return resErr(missing);
+    }
+    const QString oldPath = *stored.value()->path;
+    const Res<QString> newPath = Files::getRenamePath(oldPath, file.path.value_or(QString()));
+    if (newPath.isErr()) {
+        return newPath.upErr<FileModel>();
+    }
+    FileModel renamed;
+    renamed.id = file.id;
+    renamed.path = QFileInfo(*newPath.value()).fileName();
+    return Repo::updateFileTxn(db, std::move(renamed), [&](FileModel& row) -> ResV {
+        row.kind = stored.value()->kind;
+        row.entity = stored.value()->entity;
+        const Res<QString> resolved = files.resolveFile(row);
+        if (resolved.isErr()) {
+            return resolved.upErr<Unit>();
+        }
+        return Files::rename(oldPath, *resolved.value());
+    });
+}
+
+ResV FileRepo::deleteFile(Database& db, const FileProv& files, qint64 id) {
+    const Res<FileModel> stored = info(db, files, id);
+    if (stored.isErr()) {
+        return stored.upErr<Unit>();
+    }
+    if (!stored.hasValue()) {
+        return resErr(Repo::fetchErr());
+    }
+    if (const auto& path = stored.value()->path) {
+        return Repo::deleteFileTxn(db, id, [path = *path] { return Files::deleteFile(path); });
+    }
+    const ResV deleted = Repo::deleteFile(db, id);
+    if (deleted.isErr()) {
+        return deleted;
+    }
+    return resErr(QStringLiteral("Missing path needed to delete the file, only deleted the database entry."));
+}

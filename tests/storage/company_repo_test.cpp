@@ -1,0 +1,310 @@
+#include "io/assets.h"
+#include "model/address_model.h"
+#include "storage/company_fixture.h"
+#include "storage/company_repo.h"
+#include "storage/joins.h"
+#include "storage/sql.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The application folder emptied, so that the test sees only the companies it makes.
+class CompanyRepoTest : public testing::Test {
+protected:
+    void SetUp() override {
+        QDir(test::docsDir()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(test::docsDir()));
+    }
+    void TearDown() override { QDir(test::docsDir()).removeRecursively(); }
+
+    static QString dir(const QString& name) { return test::docsDir() + QLatin1Char('/') + name; }
+    static bool exists(const QString& name) { return QFileInfo(dir(name)).isDir(); }
+
+    static CompanyModel named(const QString& name) {
+        CompanyModel company;
+        company.name = name;
+        return company;
+    }
+
+    static Res<CompanyModel> add(const QString& name) { return CompanyRepo::add(named(name)); }
+
+    // Whether this process holds the file open: a new company's connection must be closed again.
+    static bool isOpenHere(const QString& file) {
+        const QString target = QFileInfo(file).canonicalFilePath();
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QFileInfo& fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
+            if (fd.symLinkTarget() == target) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static std::vector<Row> query(Database& db, const QString& sql) {
+        return db.query(sql).value().value_or(std::vector<Row>{});
+    }
+};
+
+} // namespace
+
+TEST_F(CompanyRepoTest, ANewCompanyHoldsExactlyItsFirstRows) {
+    CompanyModel company = named(QStringLiteral("  Acme Trading  "));
+    company.legalName = QStringLiteral("Acme Trading Ltd");
+    company.currSym = QStringLiteral("$");
+    const Res<CompanyModel> added = CompanyRepo::add(company);
+    ASSERT_TRUE(added.isOk()) << added.errorText().toStdString();
+    EXPECT_EQ(added.value()->id, 1);
+    EXPECT_EQ(added.value()->name, QStringLiteral("Acme Trading"));
+
+    const QString folder = dir(QStringLiteral("Acme Trading"));
+    QFile invoice(folder + QStringLiteral("/Templates/invoice.typ"));
+    ASSERT_TRUE(invoice.open(QIODevice::ReadOnly));
+    EXPECT_EQ(invoice.readAll(), *Assets::load(QStringLiteral("assets/typst/invoice.typ")).value());
+    EXPECT_FALSE(isOpenHere(folder + QStringLiteral("/database.db")));
+
+    const auto opened = CompanyRepo::openDb(*added.value());
+    ASSERT_TRUE(opened.isOk());
+    Database& db = **opened.value();
+    EXPECT_EQ(query(db, QStringLiteral("PRAGMA user_version;")).front().value(QStringLiteral("user_version")),
+              DbValue(qint64{1}));
+    const auto settings = query(db, QStringLiteral("SELECT * FROM settings;"));
+    ASSERT_EQ(settings.size(), 1u);
+    EXPECT_EQ(settings.front().value(QStringLiteral("id")), DbValue(qint64{1}));
+    EXPECT_EQ(settings.front().value(QStringLiteral("color")), DbValue(qint64{0xFFA67DE8}));
+    EXPECT_TRUE(isNull(settings.front().value(QStringLiteral("theme_kind"))));
+    const auto read = CompanyRepo::getSettings(db);
+    EXPECT_EQ(read.value()->color, Argb{0xFFA67DE8});
+    EXPECT_EQ(read.value()->themeKind, ThemeKind::light);
+
+    const auto entities = query(db, QStringLiteral("SELECT id, kind, name, note FROM entities ORDER BY id;"));
+    ASSERT_EQ(entities.size(), 2u);
+    EXPECT_EQ(entities[0].value(QStringLiteral("kind")), DbValue(enumPos(EntityKind::company)));
+    EXPECT_EQ(entities[1].value(QStringLiteral("id")), DbValue(qint64{2}));
+    EXPECT_EQ(entities[1].value(QStringLiteral("kind")), DbValue(enumPos(EntityKind::address)));
+    EXPECT_EQ(entities[1].value(QStringLiteral("name")), DbValue(QStringLiteral("Headquarters")));
+    EXPECT_EQ(entities[1].value(QStringLiteral("note")),
+              DbValue(QStringLiteral("This your main physical address of operation!")));
+    EXPECT_EQ(
+        query(db, QStringLiteral("SELECT COUNT(*) AS n FROM relations;")).front().value(QStringLiteral("n")),
+        DbValue(qint64{0}));
+    EXPECT_EQ(query(db, QStringLiteral("SELECT id FROM addresses;")).size(), 1u);
+
+    const Res<CompanyModel> stored = CompanyRepo::getCompany(db, 1);
+    ASSERT_TRUE(stored.isOk()) << stored.errorText().toStdString();
+    EXPECT_EQ(stored.value()->name, QStringLiteral("Acme Trading"));
+    EXPECT_EQ(stored.value()->legalName, QStringLiteral("Acme Trading Ltd"));
+    EXPECT_EQ(CompanyRepo::getCompany(db, 0).error(), QStringLiteral("Company id is missing"));
+
+    // The address lists as own, read as the lists read it.
+    const auto address =
+        db.query(Sql(QStringLiteral("addresses"))
+                     .select({{QStringLiteral("*")}, {}, EntityKindExt::toJoins(EntityKind::address, true)})
+                     .whereId()
+                     .build(),
+                 {qint64{2}});
+    ASSERT_EQ(address.value()->size(), 1u);
+    EXPECT_TRUE(AddressNullExt::isOwned(AddressModel::fromMap(address.value()->front())));
+
+    test::LogCapture log;
+    EXPECT_EQ(add(QStringLiteral("Acme Trading")).error(),
+              QStringLiteral("Company directory already exists at path: ") + folder);
+    EXPECT_EQ(query(db, QStringLiteral("SELECT id FROM entities;")).size(), 2u);
+}
+
+TEST_F(CompanyRepoTest, AFailedCreationRemovesTheFolder) {
+    test::LogCapture log;
+    const QString creationErr =
+        QStringLiteral("Could not create company database, possible database initialization error.");
+    struct Case {
+        const char* what;
+        Database::CreationStep schema;
+        QString message;
+    };
+    const Case cases[] = {
+        {"the script fails",
+         [](Database& db) -> ResV {
+             if (db.exec(QStringLiteral("CREATE TABLE t (a); CREATE TABLE t (a);")).isErr()) {
+                 return resErr(QStringLiteral("Could not execute initial database migration."));
+             }
+             return resOk();
+         },
+         creationErr},
+        {"the script has no settings table",
+         [](Database& db) {
+             return db.exec(QStringLiteral(
+                 "CREATE TABLE entities (id INTEGER PRIMARY KEY, created, kind, name, note);"));
+         },
+         QStringLiteral("Couldn't add item to database.")},
+        {"the script has no company table",
+         [](Database& db) {
+             return db.exec(QStringLiteral(
+                 "CREATE TABLE settings (id INTEGER PRIMARY KEY, color, theme_kind);"
+                 "CREATE TABLE entities (id INTEGER PRIMARY KEY, created, kind, name, note);"));
+         },
+         QStringLiteral("Couldn't add Company to database.")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CompanyRepo::add(named(QStringLiteral("Half Made")), c.schema).error(), c.message)
+            << c.what;
+        EXPECT_FALSE(QFileInfo::exists(dir(QStringLiteral("Half Made")))) << c.what;
+    }
+}
+
+TEST_F(CompanyRepoTest, NamesAreCheckedBeforeAnythingIsMade) {
+    test::LogCapture log;
+    for (const char* name : {"..", "a/b", "CON", "com1.txt", "Acme.", "a:b"}) {
+        EXPECT_EQ(add(QString::fromUtf8(name)).error(),
+                  QStringLiteral("Company name can't be used as a folder name."))
+            << name;
+    }
+    EXPECT_EQ(add(QStringLiteral("   ")).error(), QStringLiteral("Missing company name."));
+    EXPECT_EQ(CompanyRepo::add(CompanyModel{}).error(), QStringLiteral("Missing company name."));
+    EXPECT_TRUE(QDir(test::docsDir()).isEmpty());
+}
+
+TEST_F(CompanyRepoTest, TheCompanyListIsSortedAndHoldsOnlyRealFolders) {
+    for (const char* name : {"beta", "Alpha", "gamma", "alpha two"}) {
+        ASSERT_TRUE(QDir().mkpath(dir(QString::fromUtf8(name))));
+    }
+    test::writeFile(dir(QStringLiteral("notes.txt")), "not a company");
+    const QString outside = QDir::homePath() + QStringLiteral("/outside");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    test::writeFile(outside + QStringLiteral("/keep.txt"), "kept");
+    ASSERT_TRUE(QFile::link(outside, dir(QStringLiteral("linked"))));
+
+    const auto companies = CompanyRepo::getCompanies();
+    ASSERT_TRUE(companies.isOk());
+    QStringList listed;
+    for (const CompanyModel& company : *companies.value()) {
+        listed << QStringLiteral("%1:%2").arg(*company.id).arg(*company.name);
+    }
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("0:Alpha"), QStringLiteral("1:alpha two"),
+                                   QStringLiteral("2:beta"), QStringLiteral("3:gamma")}));
+
+    // Deleting never goes through a link.
+    test::LogCapture log;
+    EXPECT_TRUE(CompanyRepo::deleteCompany(named(QStringLiteral("linked"))).isErr());
+    EXPECT_TRUE(QFile::exists(outside + QStringLiteral("/keep.txt")));
+}
+
+TEST_F(CompanyRepoTest, OpeningAndDeleting) {
+    test::LogCapture log;
+    // A folder made by hand opens with an empty database that holds no company.
+    ASSERT_TRUE(QDir().mkpath(dir(QStringLiteral("By Hand"))));
+    const auto handMade = CompanyRepo::openDb(named(QStringLiteral("By Hand")));
+    ASSERT_TRUE(handMade.isOk());
+    EXPECT_EQ(CompanyRepo::getCompany(**handMade.value(), 1).error(),
+              QStringLiteral("Couldn't fetch Company from database."));
+    (*handMade.value())->close();
+
+    // A database file that is no database fails to open, cleanly.
+    ASSERT_TRUE(QDir().mkpath(dir(QStringLiteral("Corrupt"))));
+    test::writeFile(dir(QStringLiteral("Corrupt")) + QStringLiteral("/database.db"), QByteArray(4096, 'x'));
+    EXPECT_EQ(CompanyRepo::openDb(named(QStringLiteral("Corrupt"))).error(),
+              QStringLiteral("Could't open company database."));
+
+    ASSERT_TRUE(add(QStringLiteral("Gone Soon")).isOk());
+    ASSERT_TRUE(CompanyRepo::deleteCompany(named(QStringLiteral(" Gone Soon "))).isOk());
+    EXPECT_FALSE(exists(QStringLiteral("Gone Soon")));
+    EXPECT_EQ(CompanyRepo::deleteCompany(named(QStringLiteral("Gone Soon"))).error(),
+              QStringLiteral("Company directoy doesn't exist at path: ") + dir(QStringLiteral("Gone Soon")));
+}
+
+TEST_F(CompanyRepoTest, EditingAClosedCompanyRenamesItsFolder) {
+    ASSERT_TRUE(add(QStringLiteral("Old Co")).isOk());
+    CompanyModel edit = named(QStringLiteral("  New Co  "));
+    edit.id = 1;
+    edit.legalName = QStringLiteral("New Co Ltd");
+    const Res<CompanyModel> updated = CompanyRepo::updateCompany(edit, QStringLiteral("Old Co"));
+    ASSERT_TRUE(updated.isOk()) << updated.errorText().toStdString();
+    EXPECT_EQ(updated.value()->name, QStringLiteral("New Co"));
+    EXPECT_FALSE(exists(QStringLiteral("Old Co")));
+    ASSERT_TRUE(exists(QStringLiteral("New Co")));
+    {
+        const auto db = CompanyRepo::openDb(named(QStringLiteral("New Co")));
+        const auto stored = CompanyRepo::getCompany(**db.value(), 1);
+        EXPECT_EQ(stored.value()->name, QStringLiteral("New Co"));
+        EXPECT_EQ(stored.value()->legalName, QStringLiteral("New Co Ltd"));
+        (*db.value())->close();
+    }
+
+    test::LogCapture log;
+    // The target exists: refused, both folders as they were.
+    ASSERT_TRUE(add(QStringLiteral("Taken")).isOk());
+    edit.name = QStringLiteral("Taken");
+    EXPECT_EQ(CompanyRepo::updateCompany(edit, QStringLiteral("New Co")).error(),
+              QStringLiteral("Company directory already exists at path: ") + dir(QStringLiteral("Taken")));
+    EXPECT_TRUE(exists(QStringLiteral("New Co")));
+    EXPECT_TRUE(exists(QStringLiteral("Taken")));
+
+    // A failure after the rename renames the folder back.
+    test::writeFile(dir(QStringLiteral("New Co")) + QStringLiteral("/database.db"), QByteArray(4096, 'x'));
+    edit.name = QStringLiteral("Newer Co");
+    EXPECT_EQ(CompanyRepo::updateCompany(edit, QStringLiteral("New Co")).error(),
+              QStringLiteral("Could't open company database."));
+    EXPECT_TRUE(exists(QStringLiteral("New Co")));
+    EXPECT_FALSE(exists(QStringLiteral("Newer Co")));
+
+    edit.id = 0;
+    EXPECT_EQ(CompanyRepo::updateCompany(edit, QStringLiteral("New Co")).error(),
+              QStringLiteral("Company id is missing"));
+    EXPECT_EQ(CompanyRepo::renameDirectory(named(QStringLiteral(" ")), QStringLiteral("New Co")).error(),
+              QStringLiteral("New company name is missing"));
+    EXPECT_EQ(CompanyRepo::renameDirectory(named(QStringLiteral("../x")), QStringLiteral("New Co")).error(),
+              QStringLiteral("Company name can't be used as a folder name."));
+}
+
+TEST_F(CompanyRepoTest, LogoAndSettingsOfTheOpenCompany) {
+    ASSERT_TRUE(add(QStringLiteral("Logo Co")).isOk());
+    const auto opened = CompanyRepo::openDb(named(QStringLiteral("Logo Co")));
+    Database& db = **opened.value();
+    const QString files = dir(QStringLiteral("Logo Co")) + QStringLiteral("/Files/");
+    const QString picked = QDir::homePath() + QStringLiteral("/picked");
+    QImage image(2000, 1000, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(picked + QStringLiteral(".png")));
+    ASSERT_TRUE(image.save(picked + QStringLiteral(".jpg")));
+
+    FileModel file;
+    EXPECT_EQ(CompanyRepo::uploadLogo(db, file, files + QStringLiteral("logo.png")).error(),
+              QStringLiteral("Missing local image path."));
+    for (const char* extension : {".png", ".jpg"}) {
+        file.path = picked + QString::fromUtf8(extension);
+        const QString destination = files + QStringLiteral("logo") + QString::fromUtf8(extension);
+        EXPECT_EQ(CompanyRepo::uploadLogo(db, file, destination).value(), destination);
+        EXPECT_EQ(QImage(destination).size(), QSize(1440, 720));
+    }
+    EXPECT_TRUE(QFile::exists(files + QStringLiteral("logo.png")));
+    EXPECT_EQ(CompanyRepo::getCompany(db, 1).value()->logoSrc, QStringLiteral("logo.jpg"));
+
+    // A copy that fails leaves the company pointing at the logo it had.
+    test::LogCapture log;
+    file.path = test::writeFile(QDir::homePath() + QStringLiteral("/not-an-image.gif"), "GIF? no");
+    EXPECT_EQ(CompanyRepo::uploadLogo(db, file, files + QStringLiteral("logo.gif")).error(),
+              QStringLiteral("Couldn't decode image file."));
+    EXPECT_EQ(CompanyRepo::getCompany(db, 1).value()->logoSrc, QStringLiteral("logo.jpg"));
+
+    SettingsModel settings;
+    settings.id = 1;
+    settings.color = 0xFF112233;
+    settings.themeKind = ThemeKind::dark;
+    ASSERT_TRUE(CompanyRepo::updateSettings(db, settings).isOk());
+    EXPECT_EQ(CompanyRepo::getSettings(db).value()->color, Argb{0xFF112233});
+    EXPECT_EQ(CompanyRepo::getSettings(db).value()->themeKind, ThemeKind::dark);
+
+    // The open company is edited in place.
+    CompanyModel edit;
+    edit.id = 1;
+    edit.currSym = QStringLiteral("EUR");
+    EXPECT_EQ(CompanyRepo::updateCompany(db, edit).value()->currSym, QStringLiteral("EUR"));
+    EXPECT_EQ(CompanyRepo::getCompany(db, 1).value()->currSym, QStringLiteral("EUR"));
+    EXPECT_EQ(CompanyRepo::updateCompany(db, CompanyModel{}).error(),
+              QStringLiteral("Company id is missing"));
+    db.close();
+}
