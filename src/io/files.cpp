@@ -91,51 +91,6 @@ QString scaleAndWrite(const QImage& image, const QString& destination, const QBy
     return {};
 }
 
-} // namespace
-
-Res<QDir> Files::docsDir() {
-    const Res<QString> docs = Paths::docs();
-    if (docs.isErr()) {
-        return docs.upErr<QDir>();
-    }
-    if (!QDir().mkpath(*docs.value())) {
-        return resErr(QStringLiteral("Couldn't create app directory."), *docs.value());
-    }
-    return resOk(QDir(*docs.value()));
-}
-
-Res<QDir> Files::companyDir(const std::optional<QString>& name, bool isNew) {
-    const Res<QString> path = Paths::companyDir(name.value_or(QString()));
-    if (path.isErr()) {
-        return path.upErr<QDir>();
-    }
-    const QString& dir = *path.value();
-    const bool exists = QFileInfo(dir).isDir();
-    if (isNew && exists) {
-        return resErr(QStringLiteral("Company directory already exists at path: ") + dir);
-    }
-    if (!isNew && !exists) {
-        return resErr(QStringLiteral("Company directoy doesn't exist at path: ") + dir);
-    }
-    return resOk(QDir(dir));
-}
-
-Res<QDir> Files::templatesDir(const CompanyModel& company) {
-    return Paths::templatesDir(company.name.value_or(QString())).up([](const QString& dir) {
-        return QDir(dir);
-    });
-}
-
-ResV Files::ensureDir(const QString& path) {
-    if (!QDir().mkpath(path)) {
-        return resErr(QStringLiteral("Could not create directory at path ") + quoted(path) +
-                      QLatin1Char('.'));
-    }
-    return resOk();
-}
-
-namespace {
-
 // What upload checks before copying: the destination's folder, and no file there unless overwriting.
 std::optional<ResV> uploadRefusal(const QString& destination, bool overwrite) {
     const ResV dir = Files::ensureDir(QFileInfo(destination).path());
@@ -191,6 +146,47 @@ ResV fromFailureText(const QString& failure) {
 }
 
 } // namespace
+
+Res<QDir> Files::docsDir() {
+    const Res<QString> docs = Paths::docs();
+    if (docs.isErr()) {
+        return docs.upErr<QDir>();
+    }
+    if (!QDir().mkpath(*docs.value())) {
+        return resErr(QStringLiteral("Couldn't create app directory."), *docs.value());
+    }
+    return resOk(QDir(*docs.value()));
+}
+
+Res<QDir> Files::companyDir(const std::optional<QString>& name, bool isNew) {
+    const Res<QString> path = Paths::companyDir(name.value_or(QString()));
+    if (path.isErr()) {
+        return path.upErr<QDir>();
+    }
+    const QString& dir = *path.value();
+    const bool exists = QFileInfo(dir).isDir();
+    if (isNew && exists) {
+        return resErr(QStringLiteral("Company directory already exists at path: ") + dir);
+    }
+    if (!isNew && !exists) {
+        return resErr(QStringLiteral("Company directoy doesn't exist at path: ") + dir);
+    }
+    return resOk(QDir(dir));
+}
+
+Res<QDir> Files::templatesDir(const CompanyModel& company) {
+    return Paths::templatesDir(company.name.value_or(QString())).up([](const QString& dir) {
+        return QDir(dir);
+    });
+}
+
+ResV Files::ensureDir(const QString& path) {
+    if (!QDir().mkpath(path)) {
+        return resErr(QStringLiteral("Could not create directory at path ") + quoted(path) +
+                      QLatin1Char('.'));
+    }
+    return resOk();
+}
 
 FResV Files::upload(const QString& source, const QString& destination, bool resize, bool overwrite) {
     if (auto refused = uploadRefusal(destination, overwrite)) {

@@ -30,7 +30,7 @@ public:
         : m_table(items.table())
         , m_isNull(!items.items().has_value())
         , m_isEmpty(!items.items() || items.items()->empty())
-        , m_rows([items = std::move(items)](qint64 ownerId) mutable {
+        , m_rows([items = std::move(items)](qint64 ownerId) {
             // A copy per call: the list itself keeps no owner id.
             InsItems<T> owned = items;
             owned.setIds(ownerId);
@@ -288,10 +288,8 @@ private:
     template <EntityRecord T>
     static Res<T> updateWithLists(Database& db, T record, const QString& ownerColumn,
                                   const ItemLists& lists) {
-        return updateNoTxn<T>(db, std::move(record), [&](T& stored) -> ResV {
-            const ResV updated = updateLists(db, ownerColumn, *stored.id, lists);
-            return updated;
-        });
+        return updateNoTxn<T>(db, std::move(record),
+                              [&](T& stored) { return updateLists(db, ownerColumn, *stored.id, lists); });
     }
 
     static ResV upsertRelation(Database& db, const RelationModel& relation);
