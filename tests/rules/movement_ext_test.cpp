@@ -1,5 +1,5 @@
 #include "rules/movement_ext.h"
-#include "rules/movement_validation.h"
+#include "rules/movement_repo.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -189,7 +189,7 @@ TEST(MovementItemExt, DisplayKind) {
     EXPECT_EQ(MovementItemExt::toEntKind(loose), std::nullopt);
 }
 
-TEST(MovementValidation, Messages) {
+TEST(MovementRepo, ValidateMessages) {
     const QString header = QStringLiteral(
         "Unable to procure items, the source address of the following items are not located at the Origin:");
     MovementModel none = movement(own, vendor);
@@ -237,6 +237,6 @@ TEST(MovementValidation, Messages) {
         {"valid", fine, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(MovementValidation::validate(c.movement).error(), c.error) << c.what;
+        EXPECT_EQ(MovementRepo::validate(c.movement).error(), c.error) << c.what;
     }
 }
