@@ -10,8 +10,10 @@ QString LinkReq::toCond(const QString& prefix, const QStringList& joinedTables) 
     if (joinedTables.contains(items->table)) {
         return item + column + u" = ?"_s;
     }
-    return u"EXISTS (SELECT 1 FROM "_s + items->table + u" WHERE "_s + item + items->ownerColumn + u" = "_s +
-           prefix + u".id AND "_s + item + column + u" = ?)"_s;
+    // The owners of the matching items, found through the item column's index: a record with several
+    // matching items is listed once, and the cost follows the number of matching items, not of records.
+    return prefix + u".id IN (SELECT "_s + item + items->ownerColumn + u" FROM "_s + items->table +
+           u" WHERE "_s + item + column + u" = ?)"_s;
 }
 
 namespace {

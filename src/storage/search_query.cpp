@@ -13,8 +13,15 @@ SearchQuery::SearchQuery(QString conditions, std::vector<DbValue> args, bool has
 SearchQuery SearchQuery::process(EntityKind kind, const ListReq& req, const QStringList& joinedTables) {
     const QString p = EntityKindExt::toPrefix(kind);
     const QString created = p + u".created"_s;
-    QStringList conds{p + u".kind = ?"_s};
-    std::vector<DbValue> args{enumPos(kind)};
+    QStringList conds;
+    std::vector<DbValue> args;
+    // Unlinked lists walk the (kind, created, id) index in list order and stop at the limit. A link narrows
+    // the list to the records tied to one record, found through the link column's index: testing the kind
+    // there would let the walk win, which reads the whole kind when few records are linked.
+    if (req.links.empty()) {
+        conds << p + u".kind = ?"_s;
+        args.emplace_back(enumPos(kind));
+    }
 
     for (const FilterReq& filter : req.filters) {
         if (auto cond = filter.toCond()) {

@@ -11,9 +11,10 @@
 /*
  * The WHERE part of one list statement: the conditions a list request puts on the records of one kind, and
  * their arguments in "?" order. The kind's entity row stands under its prefix {p}; conditions are, in order:
- * the kind ("{p}.kind = ?", which binds every list to the (kind, created, id) index), the filters that are
- * on, the links, the search text, and the creation range with the paging cursor. Every value is an argument:
- * a quote in the search text is matched as typed, while "%" and "_" act as wildcards.
+ * the kind ("{p}.kind = ?", only without links: it binds the list to the (kind, created, id) index, while a
+ * linked list is read through its link's index), the filters that are on, the links, the search text, and the
+ * creation range with the paging cursor. Every value is an argument: a quote in the search text is matched as
+ * typed, while "%" and "_" act as wildcards.
  */
 class SearchQuery final {
 public:

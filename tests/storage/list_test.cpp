@@ -162,12 +162,10 @@ TEST_F(ListTest, LinksComeInLinkOrderBeforeTheSearchText) {
     req.links = {*LinkReq::of(EntityKind::invoice, EntityKind::vendor, 7, u"Acme"_s),
                  *LinkReq::of(EntityKind::invoice, EntityKind::product, 9, u"Chair"_s)};
     const SearchQuery query = SearchQuery::process(EntityKind::invoice, req);
-    EXPECT_EQ(
-        query.conditions(),
-        u"invo.kind = ? AND invoices.vendor_id = ? AND EXISTS (SELECT 1 FROM line_items WHERE "
-        "line_items.invoice_id = invo.id AND line_items.inventory_id = ?) AND invo.name LIKE '%' || ? || '%'"_s);
-    EXPECT_EQ(query.args(),
-              (std::vector<DbValue>{enumPos(EntityKind::invoice), qint64(7), qint64(9), u"x"_s}));
+    EXPECT_EQ(query.conditions(),
+              u"invoices.vendor_id = ? AND invo.id IN (SELECT line_items.invoice_id FROM line_items WHERE "
+              "line_items.inventory_id = ?) AND invo.name LIKE '%' || ? || '%'"_s);
+    EXPECT_EQ(query.args(), (std::vector<DbValue>{qint64(7), qint64(9), u"x"_s}));
     EXPECT_EQ(req.links[0].exportName, u"Vendor: Acme"_s);
 }
 
@@ -352,25 +350,45 @@ TEST_F(ListTest, InfoReadsTheWholeRecordOrNothing) {
     EXPECT_EQ(ProductRepoGen::list(db(), {}).errorText(), Msg::dbFetchModErr(EntityKind::product, true));
 }
 
-// The first page and a later page of every kind walk an index in list order: no sort of the whole kind.
-TEST_F(ListTest, EveryListIsReadInIndexOrder) {
+// The steps of the statement's query plan.
+QStringList planOf(Database& db, const BoundSql& stmt) {
+    const auto plan = db.query(u"EXPLAIN QUERY PLAN "_s + stmt.sql, stmt.args);
+    EXPECT_TRUE(plan.isOk()) << stmt.sql.toStdString();
+    QStringList steps;
+    if (plan.isOk()) {
+        for (const Row& row : *plan.value()) {
+            steps << std::get<QString>(row.value(u"detail"_s));
+        }
+    }
+    return steps;
+}
+
+// Without ANALYZE the plans do not depend on the data, so an empty company shows those of a large one.
+TEST_F(ListTest, ListsWalkTheKindIndexAndLinkedListsTheirLinksIndex) {
     for (const EntityKind kind : EnumInfo<EntityKind>::values) {
         if (kind == EntityKind::entity || kind == EntityKind::company) {
             continue;
         }
         for (const ListReq& req : {ListReq{}, ListReq{.text = u"a"_s, .before = ms(5), .beforeId = 5}}) {
-            const BoundSql stmt = RepoGenSql::list(kind, req);
-            const auto plan = db().query(u"EXPLAIN QUERY PLAN "_s + stmt.sql, stmt.args);
-            ASSERT_TRUE(plan.isOk());
-            QStringList steps;
-            for (const Row& row : *plan.value()) {
-                steps << std::get<QString>(row.value(u"detail"_s));
+            const QStringList steps = planOf(db(), RepoGenSql::list(kind, req));
+            SCOPED_TRACE(enumText(kind).toStdString() + "\n" + steps.join(u"\n"_s).toStdString());
+            EXPECT_FALSE(steps.join(u"\n"_s).contains(u"TEMP B-TREE"_s)) << "the index gives the order";
+            EXPECT_TRUE(steps.front().contains(u"INDEX entities_kind_created (kind=?"_s));
+        }
+        for (const EntityKind linked : EnumInfo<EntityKind>::values) {
+            const auto link = LinkReq::of(kind, linked, 1, u"x"_s);
+            if (!link) {
+                continue;
             }
-            const QString text = steps.join(u"\n"_s);
-            SCOPED_TRACE(enumText(kind).toStdString() + "\n" + text.toStdString());
-            EXPECT_FALSE(text.contains(u"TEMP B-TREE"_s));
-            EXPECT_TRUE(steps.front().contains(u"USING INDEX entities_kind_created"_s) ||
-                        steps.front().contains(u"USING COVERING INDEX entities_kind_created"_s));
+            ListReq req;
+            req.links = {*link};
+            const QStringList steps = planOf(db(), RepoGenSql::list(kind, req));
+            SCOPED_TRACE(enumText(kind).toStdString() + " <- " + enumText(linked).toStdString() + "\n" +
+                         steps.join(u"\n"_s).toStdString());
+            for (const QString& step : steps) {
+                EXPECT_FALSE(step.startsWith(u"SCAN "_s) && step != u"SCAN CONSTANT ROW"_s) << "no full scan";
+                EXPECT_FALSE(step.contains(u"INDEX entities_"_s)) << "no walk through the whole kind";
+            }
         }
     }
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/res.h"
+
+#include <QString>
+
+/*
+ * Builds the database of a large company for the benchmarks, directly with SQL on the real schema: one
+ * transaction of prepared inserts. The mix is what a trading company accumulates over the years: catalogue
+ * items with stock (products, variants, materials), vendors, people and addresses with their relations,
+ * invoices with 3 to 8 lines and some charges, payments, boxes, movements with items, and attachment and code
+ * rows. Creation times spread over six years, and some records share a millisecond (boxes created together).
+ * Names come from a fixed word list, so `commonTerm` is in about one product name in eight and `rareTerm` in
+ * none. The same seed gives the same database.
+ */
+namespace BenchGen {
+
+inline const QString commonTerm = QStringLiteral("steel");
+inline const QString rareTerm = QStringLiteral("quorzle");
+
+// Writes a new database of about `entities` entities to `path` (which must not exist yet).
+ResV generate(const QString& path, qint64 entities);
+
+// The database at `path`, generated first when missing (a half-written file never stays behind).
+ResV ensure(const QString& path, qint64 entities);
+
+} // namespace BenchGen
