@@ -118,7 +118,10 @@ ItemList itemList(const std::optional<std::vector<MovementItemModel>>& items, bo
 }
 
 Res<MovementModel> add(Database& db, MovementModel movement) {
+    // A new movement is pending, and pending means neither shipped nor procured.
     movement.status = MovementStatus::pending;
+    movement.shipped.reset();
+    movement.procured.reset();
     MovementExt::updateFlow(movement);
     ItemLists lists{itemList(movement.items, true)};
     return EntityRepo::addWithListsTxn(db, std::move(movement), std::move(lists));

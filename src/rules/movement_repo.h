@@ -17,7 +17,8 @@
  */
 namespace MovementRepo {
 
-// Pending, with its flow, its item rows numbered and linked items stored without a text of their own.
+// Pending without stamps, with its flow, its item rows numbered and linked items stored without a text of
+// their own.
 Res<MovementModel> add(Database& db, MovementModel movement);
 // The rows and, when the record carries an item list, the items replaced by it. A procured movement is an
 // immutable log entry: "Procured movements can't be edited."

@@ -246,6 +246,19 @@ TEST_F(MovementRepoTest, AFailingThirdItemRollsBackTheFirstTwoAndTheStatus) {
 }
 
 TEST_F(MovementRepoTest, StatusStampsAndFailures) {
+    // A copy of a procured movement starts over: pending, neither shipped nor procured.
+    MovementModel copy;
+    copy.addrFrom = m_vendor;
+    copy.addrTo = m_own;
+    copy.status = MovementStatus::procured;
+    copy.shipped = QDateTime::currentDateTime();
+    copy.procured = QDateTime::currentDateTime();
+    copy.items = std::vector{productItem(m_chair, 1, QStringLiteral("Chair"))};
+    const MovementModel fresh = load(*MovementRepo::add(db(), copy).value()->id);
+    EXPECT_EQ(fresh.status, MovementStatus::pending);
+    EXPECT_FALSE(fresh.shipped);
+    EXPECT_FALSE(fresh.procured);
+
     const qint64 id = add(m_vendor, m_own, {productItem(m_chair, 1, QStringLiteral("Chair"))});
     ASSERT_EQ(MovementRepo::status(db(), id, MovementStatus::shipping).value(), 1);
     MovementModel shipped = load(id);
