@@ -2,6 +2,7 @@
 
 #include "model/enums.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -369,6 +370,13 @@ private:
     std::vector<qint64> m_products, m_catalogue, m_vendors, m_addresses, m_invoices, m_boxes;
 };
 
+// Raise when the generated mix changes.
+constexpr int generatorVersion = 1;
+
+QString scriptPath() {
+    return QStringLiteral(MORVANE_SOURCE_DIR "/assets/sql/init.sql");
+}
+
 ResV execAll(sqlite3* db, const QString& sql) {
     char* error = nullptr;
     if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
@@ -383,8 +391,19 @@ ResV execAll(sqlite3* db, const QString& sql) {
 
 namespace BenchGen {
 
+QString cachePath(const QString& dir, qint64 entities) {
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    QFile script(scriptPath());
+    if (script.open(QIODevice::ReadOnly)) {
+        hash.addData(script.readAll());
+    }
+    hash.addData(QByteArray::number(generatorVersion));
+    return dir + QStringLiteral("/company_") + QString::number(entities) + QLatin1Char('_') +
+           QString::fromLatin1(hash.result().toHex().left(8)) + QStringLiteral(".db");
+}
+
 ResV generate(const QString& path, qint64 entities) {
-    QFile script(QStringLiteral(MORVANE_SOURCE_DIR "/assets/sql/init.sql"));
+    QFile script(scriptPath());
     if (!script.open(QIODevice::ReadOnly)) {
         return resErr(QStringLiteral("Couldn't read the creation script."));
     }

@@ -18,6 +18,10 @@ namespace BenchGen {
 inline const QString commonTerm = QStringLiteral("steel");
 inline const QString rareTerm = QStringLiteral("quorzle");
 
+// The cached company of `entities` entities in `dir`; its name changes with the creation script and the
+// generator, so a stale cache is never reused.
+QString cachePath(const QString& dir, qint64 entities);
+
 // Writes a new database of about `entities` entities to `path` (which must not exist yet).
 ResV generate(const QString& path, qint64 entities);
 

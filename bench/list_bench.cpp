@@ -216,8 +216,7 @@ int main(int argc, char** argv) {
 
     std::vector<std::unique_ptr<Company>> companies;
     for (const qint64 n : sizes) {
-        const QString path =
-            cacheDir + QStringLiteral("/company_") + QString::number(n) + QStringLiteral(".db");
+        const QString path = BenchGen::cachePath(cacheDir, n);
         std::fprintf(stderr, "company of %lld entities: %s\n", static_cast<long long>(n),
                      path.toUtf8().constData());
         if (const ResV made = BenchGen::ensure(path, n); made.isErr()) {

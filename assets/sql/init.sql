@@ -11,7 +11,9 @@ CREATE TABLE entities (
     name TEXT,
     note TEXT
 );
-CREATE INDEX entities_kind_created ON entities (kind, created, id);
+-- Lists walk a kind's records newest first through this index; with the name in it, a search tests names
+-- without reading the rows that do not match.
+CREATE INDEX entities_kind_created ON entities (kind, created, id, name);
 CREATE INDEX entities_created ON entities (created, id);
 
 CREATE TABLE company (
