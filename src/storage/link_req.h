@@ -20,12 +20,12 @@ struct LinkItems final {
  * One link of a list to a record: only the listed records tied to that record are shown. Made by the state
  * layer from a record dropped on a module (LinkReq::of gives the link of each pair the dashboard accepts).
  *
- * A link tests one column against the record's id. The column is qualified by the table or join alias that the
- * list already reads, so that it never becomes ambiguous and no table is joined twice. A column on item rows
- * (a product on the line items of invoices) is tested by the owner's id being among the owners of the matching
- * items instead of by a join, so that a record with several matching items is still listed once. Every link
- * column is indexed: a linked list is read through that index and sorted, so its cost follows the number of
- * linked records rather than the size of the kind.
+ * A link tests one column against the record's id. The column is qualified by the table or join alias that
+ * the list already reads, so that it never becomes ambiguous and no table is joined twice. A column on item
+ * rows (a product on the line items of invoices) is tested by the owner's id being among the owners of the
+ * matching items instead of by a join, so that a record with several matching items is still listed once.
+ * Every link column is indexed: a linked list is read through that index and sorted, so its cost follows the
+ * number of linked records rather than the size of the kind.
  */
 struct LinkReq final {
     // The linked record's id, the link's only argument.

@@ -43,7 +43,7 @@ namespace RepoGenSql {
 
 BoundSql list(EntityKind kind, const ListReq& req) {
     const QString p = EntityKindExt::toPrefix(kind);
-    SearchQuery query = SearchQuery::process(kind, req);
+    const SearchQuery query = SearchQuery::process(kind, req);
     Joins::List joins = EntityKindExt::toJoins(kind, false);
     for (const LinkReq& link : req.links) {
         joins.insert(joins.end(), link.joins.begin(), link.joins.end());
