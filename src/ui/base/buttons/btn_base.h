@@ -1,0 +1,112 @@
+#pragma once
+
+#include "model/enums.h"
+#include "ui/fonts.h"
+#include "ui/theme_ref.h"
+
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+// Where a press went down: in the button and in its window (the coordinates of the menu layer).
+struct TapDown final {
+    QPointF localPos{};
+    QPointF windowPos{};
+};
+
+using Action = std::function<void()>;
+using TapDownFn = std::function<void(const TapDown&)>;
+
+// What a BtnBase is made of. Every field has the plain button's default.
+struct BtnSpec final {
+    bool compact = false;
+    bool enabled = true;
+    // Runs on press-down.
+    Action submit{};
+    // Runs on press-down, before submit, with where the press went down.
+    TapDownFn onDownD{};
+    // Runs on a completed tap: a release inside the button without a drag in between.
+    Action onTap{};
+    // Closes the context menu after submit.
+    bool hidesMenu = false;
+    std::optional<Icon> icon{};
+    IconSet iconSet = IconSet::solid;
+    QString text{};
+    // Colours of the enabled button: background (transparent when none), foreground (the theme's text when
+    // none) and border (no border without a function; transparent when it picks nothing).
+    ColorFn bg{};
+    ColorFn fg{};
+    ColorFn border{};
+    // A custom child shown at its natural size instead of icon and text; it takes no presses itself.
+    QWidget* child = nullptr;
+    std::optional<QMargins> padding{};
+    bool narrowText = false;
+    bool lg = false;
+    QString tooltip{};
+};
+
+/*
+ * The one button engine: a rounded box painted from the theme with an icon and/or a text, or a custom child.
+ * Nearly every button acts as soon as the pointer goes down (onDownD, then submit, then closing the context
+ * menu); only a button with a completed-tap action acts on release, so that what carries it can still be
+ * dragged. A disabled button shows the disabled colours and takes no press at all. The variants (BtnStd,
+ * BtnIcon, ...) only fill in the spec.
+ */
+class BtnBase : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BtnBase)
+
+public:
+    static constexpr int heightStd = 26;
+    static constexpr int heightCompact = 22;
+    static constexpr int widthStd = 120;
+    static constexpr int widthLg = 144;
+    static constexpr int widthNarrow = 26;
+    static constexpr qreal iconSize = 12;
+    static constexpr int tooltipOffset = 24;
+
+    BtnBase(Store& store, BtnSpec spec, QWidget* parent = nullptr);
+
+    void setColors(ColorFn bg, ColorFn fg, ColorFn border = {});
+    void setIcon(std::optional<Icon> icon, IconSet set = IconSet::solid);
+    void setText(const QString& text);
+    void setTooltip(const QString& tooltip);
+    void setSubmit(Action submit);
+
+    const BtnSpec& spec() const { return m_spec; }
+    // The colours drawn now.
+    QColor background() const;
+    QColor foreground() const;
+    bool isPressed() const { return m_pressed; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    Store& store() const { return m_theme.store(); }
+    const AppTheme& theme() const { return m_theme.get(); }
+    int btnHeight() const { return m_spec.compact ? heightCompact : heightStd; }
+    // Draws the content in the foreground colour; variants with their own content override it.
+    virtual void paintContent(QPainter& painter, const QRectF& box, const QColor& fg);
+
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refreshCursor();
+
+    ThemeRef m_theme;
+    BtnSpec m_spec;
+    bool m_hovered = false;
+    bool m_pressed = false;
+    // A press that moved further than a drag starts no longer completes a tap.
+    bool m_dragged = false;
+    QPointF m_pressPos;
+};

@@ -1,0 +1,35 @@
+#include "ui/base/buttons/btn_toggle.h"
+
+BtnToggle::BtnToggle(Store& store, bool value, Icon icon, Action action, const QString& tooltip,
+                     QWidget* parent)
+    : BtnBase(store, BtnSpec{.submit = std::move(action), .icon = icon, .tooltip = tooltip}, parent)
+    , m_value(value) {
+    setColors([this](const AppTheme& t) { return m_value ? t.text : t.bg; },
+              [this](const AppTheme& t) { return m_value ? t.bg : t.text; });
+}
+
+void BtnToggle::setValue(bool value) {
+    m_value = value;
+    update();
+}
+
+BtnTripleToggle::BtnTripleToggle(Store& store, std::optional<bool> value, Icon icon, Action action,
+                                 const QString& tooltip, TripleColorFn colorFn, QWidget* parent)
+    : BtnBase(store, BtnSpec{.submit = std::move(action), .icon = icon, .tooltip = tooltip}, parent)
+    , m_value(value)
+    , m_colorFn(std::move(colorFn)) {
+    setColors(
+        [this](const AppTheme& t) -> std::optional<Argb> {
+            if (!m_value) {
+                return t.bg;
+            }
+            const std::optional<Argb> own = m_colorFn ? m_colorFn(t, *m_value) : std::nullopt;
+            return own.value_or(*m_value ? t.text : t.error);
+        },
+        [this](const AppTheme& t) { return m_value ? t.bg : t.text; });
+}
+
+void BtnTripleToggle::setValue(std::optional<bool> value) {
+    m_value = value;
+    update();
+}

@@ -1,0 +1,34 @@
+#include "ui/modal/body_views.h"
+
+#include "core/logger.h"
+#include "ui/base/fit_scroll.h"
+#include "ui/base/txt.h"
+#include "ui/modal/confirmation_alert.h"
+
+using namespace Qt::StringLiterals;
+
+BodyViews::BodyViews() {
+    add<MsgBody>([](Store& store, const std::shared_ptr<const MsgBody>& body) {
+        return new FitScroll(Txt::std(store, body->message));
+    });
+    add<ConfirmBody>([](Store& store, std::shared_ptr<const ConfirmBody> body) {
+        return new ConfirmationAlert(store, std::move(body));
+    });
+}
+
+bool BodyViews::has(const ModalBody& body) const {
+    return m_factories.contains(std::type_index(typeid(body)));
+}
+
+QWidget* BodyViews::make(Store& store, const BodyPtr& body) const {
+    if (!body) {
+        return nullptr;
+    }
+    const auto it = m_factories.find(std::type_index(typeid(*body)));
+    if (it == m_factories.end()) {
+        logger().error(u"no view registered for the panel body "_s +
+                       QString::fromLatin1(typeid(*body).name()));
+        return nullptr;
+    }
+    return it->second(store, body);
+}
