@@ -57,20 +57,20 @@ public:
 
     template <EntityRecord T>
     Res<std::vector<T>> list(const ListReq& req) {
-        return kind<T>().listKind({}, req);
+        return kindApi<T>().listKind({}, req);
     }
     // An invoice comes with its line and charge items, a movement with its items, in their order.
     template <EntityRecord T>
     Res<T> get(qint64 id) {
-        return kind<T>().getKind({}, id);
+        return kindApi<T>().getKind({}, id);
     }
     template <EntityRecord T>
     Res<T> add(T record) {
-        return kind<T>().addKind(std::move(record));
+        return kindApi<T>().addKind(std::move(record));
     }
     template <EntityRecord T>
     Res<T> update(T record) {
-        return kind<T>().updateKind(std::move(record));
+        return kindApi<T>().updateKind(std::move(record));
     }
 
     // The record and every row it owns; copies of its files on disk go once the deletion is committed.
@@ -78,7 +78,7 @@ public:
 
     // Companies: the folders of the application folder, with their list position as id.
     virtual Res<std::vector<CompanyModel>> getCompanies() = 0;
-    // The company record with the id (1: the open company itself).
+    // The company record with the id (1: the open company itself, named after its folder).
     virtual Res<CompanyModel> getCompany(qint64 id) = 0;
     // A new company folder and database; the company is not opened.
     virtual Res<CompanyModel> addCompany(CompanyModel company) = 0;
@@ -142,7 +142,7 @@ protected:
 
 private:
     template <EntityRecord T>
-    KindApi<T>& kind() {
+    KindApi<T>& kindApi() {
         static_assert(std::is_base_of_v<KindApi<T>, Api>, "the facade serves the listed kinds only");
         return *this;
     }

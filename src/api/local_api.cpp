@@ -87,10 +87,8 @@ Res<CompanyModel> LocalApi::loadCompany(const CompanyModel& company) {
     const std::shared_ptr<Database> db = *opened.value();
     Res<CompanyModel> own = CompanyRepo::getCompany(*db, companyId);
     if (own.isErr()) {
-        // A folder without a company in it is not left open: it could be neither renamed nor deleted.
-        if (db->close().isErr()) {
-            logger().error(QStringLiteral("Error while closing company database."));
-        }
+        // The connection closes with its last owner here: a folder without a company in it is not left
+        // open, so that it can still be renamed or deleted.
         return own;
     }
     m_db = db;

@@ -646,6 +646,7 @@ TEST_F(CompanyApiTest, FoldersThatHoldNoUsableCompanyFailToOpen) {
     EXPECT_EQ(m_api.loadCompany(named(u"By Hand"_s)).error(), Msg::dbFetchModErr(EntityKind::company, false));
     EXPECT_EQ(m_api.getSettings().error(), Api::noCompanyErr());
     // Nothing is left open, so the folder can go.
+    EXPECT_EQ(openHandles(docsDir() + u"/By Hand/database.db"_s), 0);
     EXPECT_TRUE(m_api.deleteCompany(named(u"By Hand"_s)).isOk());
 
     ASSERT_TRUE(create(u"Broken"_s).isOk());
@@ -656,6 +657,7 @@ TEST_F(CompanyApiTest, FoldersThatHoldNoUsableCompanyFailToOpen) {
     }
     EXPECT_EQ(m_api.loadCompany(named(u"Broken"_s)).error(), u"Could't open company database."_s);
     EXPECT_EQ(m_api.getSettings().error(), Api::noCompanyErr());
+    EXPECT_EQ(openHandles(docsDir() + u"/Broken/database.db"_s), 0);
 }
 
 TEST_F(CompanyApiTest, RenamingAndDeletingClosedCompanies) {
