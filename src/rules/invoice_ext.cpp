@@ -9,20 +9,22 @@ std::optional<qint64> hundredthsOrZero(const std::optional<double>& value) {
     return value ? ExactMath::toHundredths(*value) : std::optional<qint64>(0);
 }
 
+// Price × quantity-in-hundredths / 100, or nothing when it does not fit.
+std::optional<qint64> lineTotal(const std::optional<qint64>& price, const std::optional<qint64>& qty) {
+    const auto product = qty ? ExactMath::mul(price.value_or(0), *qty) : std::nullopt;
+    return product ? std::optional<qint64>(ExactMath::divRound(*product, 100)) : std::nullopt;
+}
+
 } // namespace
 
 namespace LineItemExt {
 
 Res<qint64> calcLineTotal(const LineItemModel& item) {
-    const auto qty = hundredthsOrZero(item.qty);
-    if (!qty) {
+    const auto total = lineTotal(item.price, hundredthsOrZero(item.qty));
+    if (!total) {
         return resErr(InvoiceExt::tooLargeErr());
     }
-    const auto product = ExactMath::mul(item.price.value_or(0), *qty);
-    if (!product) {
-        return resErr(InvoiceExt::tooLargeErr());
-    }
-    return resOk(ExactMath::divRound(*product, 100));
+    return resOk(*total);
 }
 
 } // namespace LineItemExt
@@ -34,54 +36,62 @@ QString tooLargeErr() {
 }
 
 ResV calc(InvoiceModel& invoice) {
-    std::optional<std::vector<LineItemModel>> items = invoice.items;
-    std::optional<std::vector<ChargeItemModel>> charges = invoice.charges;
+    // Everything is computed first and written only once it all fits, so a refusal leaves the invoice as it
+    // was.
+    static const std::vector<LineItemModel> noLines;
+    static const std::vector<ChargeItemModel> noCharges;
+    const std::vector<LineItemModel>& lines = invoice.items ? *invoice.items : noLines;
+    const std::vector<ChargeItemModel>& charges = invoice.charges ? *invoice.charges : noCharges;
 
+    std::vector<qint64> qtys;
     qint64 subtotal = 0;
-    if (items) {
-        for (LineItemModel& item : *items) {
-            if (item.qty) {
-                const auto qty = ExactMath::toHundredths(*item.qty);
-                if (!qty) {
-                    return resErr(tooLargeErr());
-                }
-                item.qty = ExactMath::fromHundredths(*qty);
-            }
-            const Res<qint64> line = LineItemExt::calcLineTotal(item);
-            if (line.isErr()) {
-                return line.upErr<Unit>();
-            }
-            const auto sum = ExactMath::add(subtotal, *line.value());
-            if (!sum) {
-                return resErr(tooLargeErr());
-            }
-            subtotal = *sum;
+    for (const LineItemModel& item : lines) {
+        const auto qty = hundredthsOrZero(item.qty);
+        const auto line = lineTotal(item.price, qty);
+        const auto sum = line ? ExactMath::add(subtotal, *line) : std::nullopt;
+        if (!sum) {
+            return resErr(tooLargeErr());
         }
+        qtys.push_back(*qty);
+        subtotal = *sum;
     }
 
+    std::vector<std::pair<qint64, qint64>> rates;
     qint64 total = subtotal;
-    if (charges) {
-        for (ChargeItemModel& charge : *charges) {
-            if (charge.rate) {
-                // Rates always apply to the subtotal, never to a running total, so their order is irrelevant.
-                const auto rate = ExactMath::toHundredths(*charge.rate);
-                const auto scaled = rate ? ExactMath::mul(*rate, subtotal) : std::nullopt;
-                if (!scaled) {
-                    return resErr(tooLargeErr());
-                }
-                charge.rate = ExactMath::fromHundredths(*rate);
-                charge.amt = ExactMath::divRound(*scaled, 10000);
-            }
-            const auto sum = ExactMath::add(total, charge.amt.value_or(0));
-            if (!sum) {
+    for (const ChargeItemModel& charge : charges) {
+        qint64 amount = charge.amt.value_or(0);
+        if (charge.rate) {
+            // Rates always apply to the subtotal, never to a running total, so their order is irrelevant.
+            const auto rate = ExactMath::toHundredths(*charge.rate);
+            const auto scaled = rate ? ExactMath::mul(*rate, subtotal) : std::nullopt;
+            if (!scaled) {
                 return resErr(tooLargeErr());
             }
-            total = *sum;
+            amount = ExactMath::divRound(*scaled, 10000);
+            rates.emplace_back(*rate, amount);
         }
+        const auto sum = ExactMath::add(total, amount);
+        if (!sum) {
+            return resErr(tooLargeErr());
+        }
+        total = *sum;
     }
 
-    invoice.items = std::move(items);
-    invoice.charges = std::move(charges);
+    for (size_t i = 0; i < qtys.size(); ++i) {
+        LineItemModel& item = (*invoice.items)[i];
+        if (item.qty) {
+            item.qty = ExactMath::fromHundredths(qtys[i]);
+        }
+    }
+    size_t rated = 0;
+    for (size_t i = 0; i < charges.size(); ++i) {
+        ChargeItemModel& charge = (*invoice.charges)[i];
+        if (charge.rate) {
+            charge.rate = ExactMath::fromHundredths(rates[rated].first);
+            charge.amt = rates[rated].second;
+            ++rated;
+        }
+    }
     invoice.subtotal = subtotal;
     invoice.total = total;
     return resOk();

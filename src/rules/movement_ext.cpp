@@ -77,8 +77,9 @@ std::optional<QString> validate(const MovementItemModel& item, const MovementMod
                          QStringLiteral(", box address ") + idText(boxAddr));
         return QStringLiteral("Item is missing both catalogue and box links.");
     }
-    const std::optional<qint64> boxAddr = item.boxFrom->addr ? item.boxFrom->addr->id : std::nullopt;
-    const std::optional<qint64> origin = from ? from->id : std::nullopt;
+    // Ids are never negative, so -1 stands for an absent one: two absent ids are equal.
+    const qint64 boxAddr = item.boxFrom->addr ? item.boxFrom->addr->id.value_or(-1) : -1;
+    const qint64 origin = from ? from->id.value_or(-1) : -1;
     if (boxAddr != origin) {
         return QStringLiteral("Linked box is not located at the Origin.");
     }

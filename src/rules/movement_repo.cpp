@@ -328,14 +328,17 @@ ResV transferBox(Database& db, const MovementModel& movement, const BoxModel& bo
     if (!box.id) {
         return resErr(missingBoxErr());
     }
-    // The box's entity row stays as it is; only where the box lies changes.
-    ColMap map;
-    AddressModel::writeRef(map, QStringLiteral("addr"), movement.addrTo, false);
-    const Dto dto = Dto::update(*box.id, map, EntityKindExt::toTable(EntityKind::box));
-    if (dto.isEmpty()) {
+    // The box's entity row stays as it is; only where the box lies changes, by the reference rule: a
+    // Destination without a record leaves it alone, a cleared one (id 0) empties it.
+    const std::optional<qint64>& to = movement.addrTo->id;
+    if (!to) {
         return resOk();
     }
-    if (db.execute(dto.sql(), dto.args()).isErr()) {
+    DbValue addr;
+    if (*to != 0) {
+        addr = *to;
+    }
+    if (db.execute(QStringLiteral("UPDATE boxes SET addr_id = ? WHERE id = ?;"), {addr, *box.id}).isErr()) {
         return resErr(Msg::dbUpdateModErr(EntityKind::box));
     }
     return resOk();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -62,6 +63,18 @@ TEST(ExactMath, HundredthsAgreeWithTheStoredText) {
     EXPECT_EQ(ExactMath::toHundredths(std::numeric_limits<double>::infinity()), std::nullopt);
     for (const qint64 h : {qint64{29}, qint64{-101}, qint64{33}, qint64{123456789}}) {
         EXPECT_EQ(ExactMath::toHundredths(ExactMath::fromHundredths(h)), h);
+    }
+    // Whatever the value, the count is the one the stored text carries, halves and near-halves included.
+    std::vector<double> values{0.125, 1.005, 2.675, 0.015, -0.125, 1.115, 1e11 + 0.005, 123456.785};
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> any(-1e6, 1e6);
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(any(rng));
+        values.push_back(static_cast<double>(i) / 1000.0 + 0.005);
+    }
+    for (const double v : values) {
+        const qint64 stored = QString::number(v, 'f', 2).remove(QLatin1Char('.')).toLongLong();
+        ASSERT_EQ(ExactMath::toHundredths(v), stored) << QString::number(v, 'g', 17).toStdString();
     }
     EXPECT_TRUE(ExactMath::sameQty(2.999, 3.0));
     EXPECT_FALSE(ExactMath::sameQty(2.98, 3.0));
