@@ -108,6 +108,12 @@ ResV EntityRepo::deleteItems(Database& db, const ItemList& items, const QString&
 
 ResV EntityRepo::deleteNoTxn(Database& db, const FileProv& files, qint64 id, EntityKind kind,
                              const BeforeStep& before) {
+    // A delete names its kind: an id of another kind (the company's own record, say) is never deleted by it.
+    const auto stored = db.query(QStringLiteral("SELECT kind FROM entities WHERE id = ?;"), {id});
+    if (stored.isErr() ||
+        (!stored.value()->empty() && SqlMapExt::entityKindDb(stored.value()->front()) != kind)) {
+        return resErr(Msg::dbDeleteModErr(kind));
+    }
     if (before) {
         const ResV step = before();
         if (step.isErr()) {

@@ -268,8 +268,15 @@ TEST_F(RepoTest, DeletingARecordTakesEverythingItOwns) {
     EXPECT_EQ(refused.error(), QStringLiteral("not now"));
     EXPECT_EQ(count(QStringLiteral("invoices")), 1);
 
+    EXPECT_EQ(EntityRepo::deleteTxn(db(), m_files, id, EntityKind::product).error(),
+              QStringLiteral("Couldn't delete Product from database."))
+        << "an id of another kind is left alone";
+    EXPECT_EQ(count(QStringLiteral("invoices")), 1);
+
     ASSERT_TRUE(EntityRepo::deleteTxn(db(), m_files, id, EntityKind::invoice).isOk());
     ASSERT_TRUE(EntityRepo::deleteTxn(db(), m_files, productId, EntityKind::product).isOk());
+    EXPECT_TRUE(EntityRepo::deleteTxn(db(), m_files, productId, EntityKind::product).isOk())
+        << "deleting what is gone already is no error";
     for (const char* table : {"invoices", "line_items", "charge_items", "products", "inventory"}) {
         EXPECT_EQ(count(QString::fromUtf8(table)), 0) << table;
     }
