@@ -1,11 +1,15 @@
-// List pages through the list queries against the same statement run directly on the SQLite C API, on
+// List pages through the data facade against the same statement run directly on the SQLite C API, on
 // generated companies of 10,000 and 1,000,000 entities. Prints one BENCH line per case and size, then the
 // growth of the first pages from the small company to the large one.
+#include "api/local_api.h"
 #include "bench/generate.h"
 #include "storage/database.h"
 #include "storage/repo_gen.h"
 
+#include <QDir>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -99,10 +103,30 @@ struct Case final {
 constexpr qint64 catalogueRows = 6;
 constexpr qint64 invoiceRows = 4;
 
-template <typename Repo>
-std::function<qint64()> through(Database& db, ListReq req) {
-    return [&db, req = std::move(req)] {
-        const auto res = Repo::list(db, req);
+// The facade of one loaded company; the benchmark opens no dialogs and launches nothing.
+class BenchPlatform final : public Platform {
+public:
+    std::optional<QString> pickImage() override { return std::nullopt; }
+    std::optional<QStringList> pickForUpload(bool, const QStringList&, const QString&, PickType) override {
+        return std::nullopt;
+    }
+    std::optional<QString> pickForSave(const QString&, const QString&) override { return std::nullopt; }
+    bool openUrl(const QUrl&) override { return false; }
+};
+
+class BenchCompany final : public CurrentCompany {
+public:
+    explicit BenchCompany(QString name) { m_company.name = std::move(name); }
+    CompanyModel currentCompany() const override { return m_company; }
+
+private:
+    CompanyModel m_company;
+};
+
+template <typename T>
+std::function<qint64()> through(LocalApi& api, ListReq req) {
+    return [&api, req = std::move(req)] {
+        const auto res = api.list<T>(req);
         if (res.isErr()) {
             std::fprintf(stderr, "list failed: %s\n", res.errorText().toUtf8().constData());
             std::exit(1);
@@ -121,7 +145,7 @@ qint64 scalar(sqlite3* db, const char* sql) {
     return value;
 }
 
-std::vector<Case> makeCases(Database& db, sqlite3* raw) {
+std::vector<Case> makeCases(LocalApi& api, sqlite3* raw) {
     std::vector<Case> cases;
     const auto add = [&cases](std::string name, EntityKind kind, std::function<qint64()> facade,
                               const ListReq& req) {
@@ -129,11 +153,11 @@ std::vector<Case> makeCases(Database& db, sqlite3* raw) {
     };
 
     ListReq plain{.limit = catalogueRows};
-    add("plain", EntityKind::product, through<ProductRepoGen>(db, plain), plain);
+    add("plain", EntityKind::product, through<ProductModel>(api, plain), plain);
     ListReq common{.limit = catalogueRows, .text = BenchGen::commonTerm};
-    add("common", EntityKind::product, through<ProductRepoGen>(db, common), common);
+    add("common", EntityKind::product, through<ProductModel>(api, common), common);
     ListReq rare{.limit = catalogueRows, .text = BenchGen::rareTerm};
-    add("rare", EntityKind::product, through<ProductRepoGen>(db, rare), rare);
+    add("rare", EntityKind::product, through<ProductModel>(api, rare), rare);
 
     // Archived invoices of a vendor with a median number of invoices: a link narrows a list to a few records.
     const qint64 vendorId =
@@ -144,18 +168,18 @@ std::vector<Case> makeCases(Database& db, sqlite3* raw) {
     filtered.filters.push_back(FilterReq{.column = QStringLiteral("arch"), .state = true});
     filtered.links.push_back(
         *LinkReq::of(EntityKind::invoice, EntityKind::vendor, vendorId, QStringLiteral("V")));
-    add("filtered", EntityKind::invoice, through<InvoiceRepoGen>(db, filtered), filtered);
+    add("filtered", EntityKind::invoice, through<InvoiceModel>(api, filtered), filtered);
 
     ListReq page{.limit = catalogueRows};
     for (int shown = 1; shown < 5; ++shown) {
-        const auto boxes = BoxRepoGen::list(db, page);
+        const auto boxes = api.list<BoxModel>(page);
         if (boxes.isErr() || boxes.value()->empty()) {
             std::fprintf(stderr, "paging boxes failed\n");
             std::exit(1);
         }
         page.after(boxes.value()->back());
     }
-    add("page5", EntityKind::box, through<BoxRepoGen>(db, page), page);
+    add("page5", EntityKind::box, through<BoxModel>(api, page), page);
     return cases;
 }
 
@@ -182,7 +206,8 @@ private:
 
 struct Company final {
     qint64 entities;
-    std::shared_ptr<Database> db;
+    std::unique_ptr<BenchCompany> current;
+    std::unique_ptr<LocalApi> api;
     sqlite3* raw = nullptr;
     std::vector<Case> cases;
     std::vector<std::unique_ptr<RawStatement>> statements;
@@ -214,6 +239,13 @@ int main(int argc, char** argv) {
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
 
+    QTemporaryDir home;
+    if (!home.isValid()) {
+        return 1;
+    }
+    qputenv("HOME", home.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    BenchPlatform platform;
     std::vector<std::unique_ptr<Company>> companies;
     for (const qint64 n : sizes) {
         const QString path = BenchGen::cachePath(cacheDir, n);
@@ -223,16 +255,24 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "generation failed: %s\n", made.errorText().toUtf8().constData());
             return 1;
         }
+        // The generated database becomes a company of the temporary Documents folder, as the app opens it.
+        const QString name = QStringLiteral("bench") + QString::number(n);
+        const QString folder = home.path() + QStringLiteral("/Documents/Morvane/") + name;
         auto company = std::make_unique<Company>();
         company->entities = n;
-        auto db = Database::open(path);
-        if (db.isErr() || sqlite3_open_v2(path.toUtf8().constData(), &company->raw, SQLITE_OPEN_READONLY,
-                                          nullptr) != SQLITE_OK) {
+        company->current = std::make_unique<BenchCompany>(name);
+        company->api = std::make_unique<LocalApi>(*company->current, platform);
+        CompanyModel toLoad;
+        toLoad.name = name;
+        if (!QDir().mkpath(folder) ||
+            !QFile::link(QFileInfo(path).absoluteFilePath(), folder + QStringLiteral("/database.db")) ||
+            company->api->loadCompany(toLoad).isErr() ||
+            sqlite3_open_v2(path.toUtf8().constData(), &company->raw, SQLITE_OPEN_READONLY, nullptr) !=
+                SQLITE_OK) {
             std::fprintf(stderr, "open failed\n");
             return 1;
         }
-        company->db = *db.value();
-        company->cases = makeCases(*company->db, company->raw);
+        company->cases = makeCases(*company->api, company->raw);
         for (Case& c : company->cases) {
             company->statements.push_back(std::make_unique<RawStatement>(company->raw, c.stmt));
             RawStatement* raw = company->statements.back().get();
