@@ -19,6 +19,7 @@
 #include "storage/file_prov.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
 #include <chrono>
@@ -325,6 +326,7 @@ public:
         const auto report = [&](const QString& key, const QString& text) {
             if (!m_reported.contains(key)) {
                 m_reported.insert(key);
+                ++m_byKind[key.section(u' ', 0, 0)];
                 fail(text);
                 ++found;
             }
@@ -334,6 +336,16 @@ public:
         checkInvoices(db, report);
         checkCompanies(report);
         return found;
+    }
+
+    // "movement=0 stock=0 invoice=0 company=0": what the failures were about.
+    QString summary() const {
+        QStringList parts;
+        for (const char* kind : {"movement", "stock", "invoice", "company"}) {
+            parts << QString::fromLatin1(kind) + u'=' +
+                         QString::number(m_byKind.value(QString::fromLatin1(kind)));
+        }
+        return parts.join(u' ');
     }
 
 private:
@@ -512,7 +524,7 @@ private:
     }
 
     template <typename Report>
-    static void checkCompanies(Report& report) {
+    void checkCompanies(Report& report) {
         const Res<std::vector<CompanyModel>> listed = CompanyRepo::getCompanies();
         if (listed.isErr()) {
             report(QStringLiteral("companies"),
@@ -520,9 +532,13 @@ private:
             return;
         }
         for (const CompanyModel& listedCompany : *listed.value()) {
+            const QString key = QStringLiteral("company ") + listedCompany.name.value_or(QString());
+            // A folder found broken stays broken; opening it again only repeats the report.
+            if (m_reported.contains(key)) {
+                continue;
+            }
             const QString error = openError(listedCompany);
             if (!error.isEmpty() && error != creationErr) {
-                const QString key = QStringLiteral("company ") + listedCompany.name.value_or(QString());
                 report(key, key + QStringLiteral(" lists but does not open: ") + error);
             }
         }
@@ -549,6 +565,7 @@ private:
     }
 
     QSet<QString> m_reported;
+    QHash<QString, int> m_byKind;
 };
 
 // The company the workload runs on: two own addresses, a vendor's, and products without stock.
@@ -649,6 +666,7 @@ int runParent(int runs, quint32 seed) {
         invariantFailures += checker.violations(db);
         db.close();
     }
+    fail(QStringLiteral("invariant failures by kind: ") + checker.summary());
     std::printf("CRASH runs=%d integrity_failures=%d invariant_failures=%d\n", runs, integrityFailures,
                 invariantFailures);
     return integrityFailures == 0 && invariantFailures == 0 ? 0 : 1;
@@ -659,6 +677,7 @@ int runParent(int runs, quint32 seed) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::string_view(argv[1]) == "--child") {
         QCoreApplication app(argc, argv);
+        logger().setOutput([](const QString& line) { fail(line); });
         return runChild(static_cast<quint32>(std::strtoul(argv[2], nullptr, 10)), std::atoi(argv[3]));
     }
     if (argc < 2 || std::atoi(argv[1]) <= 0) {
@@ -677,6 +696,8 @@ int main(int argc, char** argv) {
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_DOCUMENTS_DIR");
     QCoreApplication app(argc, argv);
+    // Standard output carries the result line only; what the logger writes goes with the details.
+    logger().setOutput([](const QString& line) { fail(line); });
     std::fprintf(stderr, "crash test seed %u\n", seed);
     return runParent(runs, seed);
 }
