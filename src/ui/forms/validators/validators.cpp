@@ -1,0 +1,224 @@
+#include "ui/forms/validators/validators.h"
+
+#include "model/fmt.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace {
+
+// Money above this many minor units cannot be stored exactly by every consumer of the amounts.
+constexpr qint64 moneyLimit = 9999999999999999;
+// Quantities and rates above this lose their decimals.
+constexpr double doubleLimit = 10000000000000000.0;
+
+QString mustBeMoreThanZero() {
+    return QStringLiteral("Must be greater than zero");
+}
+
+QString cantBeZero() {
+    return QStringLiteral("Can't be zero");
+}
+
+bool unset(const std::optional<QDateTime>& date) {
+    return !date || !date->isValid() || date->toMSecsSinceEpoch() == 0;
+}
+
+} // namespace
+
+namespace StringRules {
+Rule<QString> max(int length) {
+    return [length](const QString& value) -> ValidationMsg {
+        if (value.length() > length) {
+            return QStringLiteral("Must be %1 characters or less").arg(length);
+        }
+        return std::nullopt;
+    };
+}
+} // namespace StringRules
+
+namespace IntRules {
+Rule<qint64> between(qint64 upper) {
+    return [upper](const qint64& value) -> ValidationMsg {
+        if (value < 0 || value > upper) {
+            return QStringLiteral("Must be between 0 and %1").arg(upper);
+        }
+        return std::nullopt;
+    };
+}
+
+Rule<qint64> moreThanZero() {
+    return [](const qint64& value) -> ValidationMsg {
+        return value <= 0 ? ValidationMsg(mustBeMoreThanZero()) : std::nullopt;
+    };
+}
+} // namespace IntRules
+
+namespace DoubleRules {
+Rule<double> moreThanZero() {
+    return [](const double& value) -> ValidationMsg {
+        return value <= 0 ? ValidationMsg(mustBeMoreThanZero()) : std::nullopt;
+    };
+}
+
+Rule<double> notZero() {
+    return [](const double& value) -> ValidationMsg {
+        return value == 0 ? ValidationMsg(cantBeZero()) : std::nullopt;
+    };
+}
+
+Rule<double> max(std::optional<double> bound) {
+    return [bound](const double& value) -> ValidationMsg {
+        if (bound && value > *bound) {
+            return QStringLiteral("Must be less than ") + text(*bound);
+        }
+        return std::nullopt;
+    };
+}
+
+Rule<double> limitMax() {
+    return [](const double& value) -> ValidationMsg {
+        return value > doubleLimit ? ValidationMsg(QStringLiteral("Max value reached")) : std::nullopt;
+    };
+}
+
+QString text(double value) {
+    if (!std::isfinite(value)) {
+        return QString::number(value);
+    }
+    QString out = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    if (!out.contains(QLatin1Char('.'))) {
+        out += QStringLiteral(".0");
+    }
+    return out;
+}
+} // namespace DoubleRules
+
+namespace MoneyRules {
+Rule<qint64> notZero() {
+    return [](const qint64& value) -> ValidationMsg {
+        return value == 0 ? ValidationMsg(cantBeZero()) : std::nullopt;
+    };
+}
+
+Rule<qint64> moreThanZero() {
+    return [](const qint64& value) -> ValidationMsg {
+        return value <= 0 ? ValidationMsg(QStringLiteral("Must be greater then zero")) : std::nullopt;
+    };
+}
+
+Rule<qint64> limit100Billion() {
+    return [](const qint64& value) -> ValidationMsg {
+        return value > moneyLimit ? ValidationMsg(QStringLiteral("Too large")) : std::nullopt;
+    };
+}
+} // namespace MoneyRules
+
+namespace StringValidators {
+ValidationMsg requiredShort(const std::optional<QString>& value) {
+    return Validated<QString>::required(value).validate(StringRules::max(200)).error();
+}
+
+ValidationMsg optionalShort(const std::optional<QString>& value) {
+    return Validated<QString>::optional(value).validate(StringRules::max(200)).error();
+}
+
+ValidationMsg optionalLong(const std::optional<QString>& value) {
+    return Validated<QString>::optional(value).validate(StringRules::max(5000)).error();
+}
+
+ValidationMsg optionalUnits(const std::optional<QString>& value) {
+    return Validated<QString>::optional(value).validate(StringRules::max(20)).error();
+}
+
+ValidationMsg optionalSymbol(const std::optional<QString>& value) {
+    return Validated<QString>::optional(value).validate(StringRules::max(5)).error();
+}
+} // namespace StringValidators
+
+namespace IntValidators {
+ValidationMsg requiredCurrencyMinorUnits(const std::optional<qint64>& value) {
+    return Validated<qint64>::required(value).validate(IntRules::between(4)).error();
+}
+
+ValidationMsg minute(const std::optional<qint64>& value) {
+    return Validated<qint64>::required(value).validate(IntRules::between(59)).error();
+}
+
+ValidationMsg hour12(const std::optional<qint64>& value) {
+    return Validated<qint64>::required(value).validate(IntRules::between(12)).error();
+}
+
+ValidationMsg optionalMoreThanZero(const std::optional<qint64>& value) {
+    return Validated<qint64>::optional(value).validate(IntRules::moreThanZero()).error();
+}
+} // namespace IntValidators
+
+namespace DoubleValidators {
+ValidationMsg optionalMoreThanZero(const std::optional<double>& value) {
+    return Validated<double>::optional(value)
+        .validate(DoubleRules::moreThanZero())
+        .validate(DoubleRules::limitMax())
+        .error();
+}
+
+ValidationMsg requiredMoreThanZero(const std::optional<double>& value) {
+    return Validated<double>::required(value)
+        .validate(DoubleRules::moreThanZero())
+        .validate(DoubleRules::limitMax())
+        .error();
+}
+
+ValidationMsg requiredNotZero(const std::optional<double>& value) {
+    return Validated<double>::required(value)
+        .validate(DoubleRules::notZero())
+        .validate(DoubleRules::limitMax())
+        .error();
+}
+
+Validator<double> requiredMax(std::optional<double> qty) {
+    return [qty](const std::optional<double>& value) {
+        return Validated<double>::required(value)
+            .validate(DoubleRules::moreThanZero())
+            .validate(DoubleRules::max(qty))
+            .validate(DoubleRules::limitMax())
+            .error();
+    };
+}
+} // namespace DoubleValidators
+
+namespace MoneyValidators {
+ValidationMsg requiredNotZero(const std::optional<qint64>& value) {
+    return Validated<qint64>::required(value)
+        .validate(MoneyRules::notZero())
+        .validate(MoneyRules::limit100Billion())
+        .error();
+}
+
+ValidationMsg requiredMoreThanZero(const std::optional<qint64>& value) {
+    return Validated<qint64>::required(value)
+        .validate(MoneyRules::moreThanZero())
+        .validate(MoneyRules::limit100Billion())
+        .error();
+}
+} // namespace MoneyValidators
+
+namespace DateValidators {
+Validator<QDateTime> after(std::optional<QDateTime> from) {
+    return [from = std::move(from)](const std::optional<QDateTime>& value) -> ValidationMsg {
+        if (unset(from) || unset(value) || !(*value < *from)) {
+            return std::nullopt;
+        }
+        return QStringLiteral("Must be after %1.").arg(Fmt::dts(*from));
+    };
+}
+
+Validator<QDateTime> before(std::optional<QDateTime> to) {
+    return [to = std::move(to)](const std::optional<QDateTime>& value) -> ValidationMsg {
+        if (unset(to) || unset(value) || !(*to < *value)) {
+            return std::nullopt;
+        }
+        return QStringLiteral("Must be before %1.").arg(Fmt::dts(*to));
+    };
+}
+} // namespace DateValidators

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <concepts>
+#include <functional>
+#include <optional>
+#include <utility>
+
+/*
+ * What a form field checks its value with: a validator is a function from the field's value (nothing when the
+ * field is empty) to the message shown under the field, or to nothing when the value is acceptable. Every
+ * form names one of the ready-made validators below, so the same rule reads the same everywhere.
+ *
+ * They are built from a small chain: Validated wraps the value as required (nothing or an empty text fails
+ * with "Required" at once) or optional (nothing passes without any rule), and each rule runs only while no
+ * earlier one has failed, so the first failure's message is the one shown.
+ */
+
+using ValidationMsg = std::optional<QString>;
+
+// A field's validator over values of type T.
+template <typename T>
+using Validator = std::function<ValidationMsg(const std::optional<T>&)>;
+
+// A rule: the message when the value breaks it.
+template <typename T>
+using Rule = std::function<ValidationMsg(const T&)>;
+
+// The wrapped value under test and its first failure.
+template <typename T>
+class Validated final {
+public:
+    static Validated required(const std::optional<T>& value) {
+        Validated out(value);
+        bool missing = !value.has_value();
+        if constexpr (std::same_as<T, QString>) {
+            missing = missing || value->isEmpty();
+        }
+        if (missing) {
+            out.m_value.reset();
+            out.m_error = requiredMsg();
+        }
+        return out;
+    }
+    static Validated optional(const std::optional<T>& value) { return Validated(value); }
+
+    static QString requiredMsg() { return QStringLiteral("Required"); }
+
+    // Runs the rule unless an earlier one failed or an optional value is absent (a required one that is
+    // absent has failed already).
+    Validated& validate(const Rule<T>& rule) {
+        if (!m_error && m_value) {
+            m_error = rule(*m_value);
+        }
+        return *this;
+    }
+
+    bool hasNullValue() const { return !m_value.has_value(); }
+    const ValidationMsg& error() const { return m_error; }
+
+private:
+    explicit Validated(std::optional<T> value)
+        : m_value(std::move(value)) {}
+
+    std::optional<T> m_value;
+    ValidationMsg m_error;
+};
+
+// The rules, grouped by the type of value they apply to. Money is a whole number of minor units.
+namespace StringRules {
+Rule<QString> max(int length);
+} // namespace StringRules
+
+namespace IntRules {
+Rule<qint64> between(qint64 upper);
+Rule<qint64> moreThanZero();
+} // namespace IntRules
+
+namespace DoubleRules {
+Rule<double> moreThanZero();
+Rule<double> notZero();
+// Passes everything without a bound.
+Rule<double> max(std::optional<double> bound);
+Rule<double> limitMax();
+// A double as the messages print it: with its fraction, so 5 reads "5.0".
+QString text(double value);
+} // namespace DoubleRules
+
+namespace MoneyRules {
+Rule<qint64> notZero();
+Rule<qint64> moreThanZero();
+Rule<qint64> limit100Billion();
+} // namespace MoneyRules
+
+// The ready-made validators.
+namespace GenericValidators {
+template <typename T>
+ValidationMsg required(const std::optional<T>& value) {
+    return Validated<T>::required(value).error();
+}
+} // namespace GenericValidators
+
+namespace StringValidators {
+ValidationMsg requiredShort(const std::optional<QString>& value);
+ValidationMsg optionalShort(const std::optional<QString>& value);
+ValidationMsg optionalLong(const std::optional<QString>& value);
+ValidationMsg optionalUnits(const std::optional<QString>& value);
+ValidationMsg optionalSymbol(const std::optional<QString>& value);
+} // namespace StringValidators
+
+namespace IntValidators {
+ValidationMsg requiredCurrencyMinorUnits(const std::optional<qint64>& value);
+ValidationMsg minute(const std::optional<qint64>& value);
+ValidationMsg hour12(const std::optional<qint64>& value);
+ValidationMsg optionalMoreThanZero(const std::optional<qint64>& value);
+} // namespace IntValidators
+
+namespace DoubleValidators {
+ValidationMsg optionalMoreThanZero(const std::optional<double>& value);
+ValidationMsg requiredMoreThanZero(const std::optional<double>& value);
+ValidationMsg requiredNotZero(const std::optional<double>& value);
+// A quantity taken from a box holding `qty`; without a quantity only the other rules apply.
+Validator<double> requiredMax(std::optional<double> qty);
+} // namespace DoubleValidators
+
+namespace MoneyValidators {
+ValidationMsg requiredNotZero(const std::optional<qint64>& value);
+ValidationMsg requiredMoreThanZero(const std::optional<qint64>& value);
+} // namespace MoneyValidators
+
+/*
+ * The two ends of a date range. Each passes while either date is unset (nothing, or the epoch start that
+ * stands for a cleared date); the other date is printed in the short date form.
+ */
+namespace DateValidators {
+// The end of a range: fails when it lies before `from`.
+Validator<QDateTime> after(std::optional<QDateTime> from);
+// The start of a range: fails when it lies after `to`.
+Validator<QDateTime> before(std::optional<QDateTime> to);
+} // namespace DateValidators

@@ -1,0 +1,140 @@
+#include "ui/forms/validators/validators.h"
+
+#include <QDate>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Case {
+    const char* name;
+    std::function<ValidationMsg()> run;
+    ValidationMsg expected;
+};
+
+std::optional<QString> chars(int n) {
+    return QString(n, u'a');
+}
+
+QDateTime day(int d) {
+    return QDateTime(QDate(2025, 2, d), QTime(9, 30));
+}
+
+const ValidationMsg ok = std::nullopt;
+const ValidationMsg required = u"Required"_s;
+
+TEST(ValidatorsTest, EveryValidatorReportsItsFirstFailingRuleWordForWord) {
+    const std::optional<QString> noText;
+    const std::vector<Case> cases = {
+        // Texts: nothing and an empty text are missing for a required wrapper, present for an optional one.
+        {"requiredShort null", [&] { return StringValidators::requiredShort(noText); }, required},
+        {"requiredShort empty", [] { return StringValidators::requiredShort(u""_s); }, required},
+        {"requiredShort spaces", [] { return StringValidators::requiredShort(u"   "_s); }, ok},
+        {"requiredShort 200", [] { return StringValidators::requiredShort(chars(200)); }, ok},
+        {"requiredShort 201", [] { return StringValidators::requiredShort(chars(201)); },
+         u"Must be 200 characters or less"_s},
+        {"optionalShort null", [&] { return StringValidators::optionalShort(noText); }, ok},
+        {"optionalShort empty", [] { return StringValidators::optionalShort(u""_s); }, ok},
+        {"optionalShort 201", [] { return StringValidators::optionalShort(chars(201)); },
+         u"Must be 200 characters or less"_s},
+        {"optionalLong 5000", [] { return StringValidators::optionalLong(chars(5000)); }, ok},
+        {"optionalLong 5001", [] { return StringValidators::optionalLong(chars(5001)); },
+         u"Must be 5000 characters or less"_s},
+        {"optionalUnits 21", [] { return StringValidators::optionalUnits(chars(21)); },
+         u"Must be 20 characters or less"_s},
+        {"optionalSymbol 5", [] { return StringValidators::optionalSymbol(chars(5)); }, ok},
+        {"optionalSymbol 6", [] { return StringValidators::optionalSymbol(chars(6)); },
+         u"Must be 5 characters or less"_s},
+        // Whole numbers.
+        {"minorUnits null", [] { return IntValidators::requiredCurrencyMinorUnits(std::nullopt); }, required},
+        {"minorUnits 0", [] { return IntValidators::requiredCurrencyMinorUnits(0); }, ok},
+        {"minorUnits 4", [] { return IntValidators::requiredCurrencyMinorUnits(4); }, ok},
+        {"minorUnits 5", [] { return IntValidators::requiredCurrencyMinorUnits(5); },
+         u"Must be between 0 and 4"_s},
+        {"minorUnits -1", [] { return IntValidators::requiredCurrencyMinorUnits(-1); },
+         u"Must be between 0 and 4"_s},
+        {"hour12 0", [] { return IntValidators::hour12(0); }, ok},
+        {"hour12 12", [] { return IntValidators::hour12(12); }, ok},
+        {"hour12 13", [] { return IntValidators::hour12(13); }, u"Must be between 0 and 12"_s},
+        {"hour12 null", [] { return IntValidators::hour12(std::nullopt); }, required},
+        {"minute 60", [] { return IntValidators::minute(60); }, u"Must be between 0 and 59"_s},
+        {"int optional null", [] { return IntValidators::optionalMoreThanZero(std::nullopt); }, ok},
+        {"int optional 0", [] { return IntValidators::optionalMoreThanZero(0); },
+         u"Must be greater than zero"_s},
+        // Decimals.
+        {"dbl required 0", [] { return DoubleValidators::requiredMoreThanZero(0.0); },
+         u"Must be greater than zero"_s},
+        {"dbl required -1", [] { return DoubleValidators::requiredMoreThanZero(-1.0); },
+         u"Must be greater than zero"_s},
+        {"dbl required 0.01", [] { return DoubleValidators::requiredMoreThanZero(0.01); }, ok},
+        {"dbl required 2e16", [] { return DoubleValidators::requiredMoreThanZero(2e16); },
+         u"Max value reached"_s},
+        {"dbl optional null", [] { return DoubleValidators::optionalMoreThanZero(std::nullopt); }, ok},
+        {"dbl optional -2", [] { return DoubleValidators::optionalMoreThanZero(-2.0); },
+         u"Must be greater than zero"_s},
+        {"dbl notZero 0", [] { return DoubleValidators::requiredNotZero(0.0); }, u"Can't be zero"_s},
+        {"dbl notZero -3", [] { return DoubleValidators::requiredNotZero(-3.0); }, ok},
+        {"dbl notZero null", [] { return DoubleValidators::requiredNotZero(std::nullopt); }, required},
+        {"dbl max 6 of 5", [] { return DoubleValidators::requiredMax(5.0)(6.0); },
+         u"Must be less than 5.0"_s},
+        {"dbl max 13 of 12.5", [] { return DoubleValidators::requiredMax(12.5)(13.0); },
+         u"Must be less than 12.5"_s},
+        {"dbl max 5 of 5", [] { return DoubleValidators::requiredMax(5.0)(5.0); }, ok},
+        {"dbl max unbound", [] { return DoubleValidators::requiredMax(std::nullopt)(1e9); }, ok},
+        {"dbl max unbound 0", [] { return DoubleValidators::requiredMax(std::nullopt)(0.0); },
+         u"Must be greater than zero"_s},
+        {"dbl max before limit", [] { return DoubleValidators::requiredMax(1.0)(2e16); },
+         u"Must be less than 1.0"_s},
+        // Money, in minor units: "then" in its own message.
+        {"mny more 0", [] { return MoneyValidators::requiredMoreThanZero(0); },
+         u"Must be greater then zero"_s},
+        {"mny more -5", [] { return MoneyValidators::requiredMoreThanZero(-5); },
+         u"Must be greater then zero"_s},
+        {"mny more limit", [] { return MoneyValidators::requiredMoreThanZero(9999999999999999); }, ok},
+        {"mny more too large", [] { return MoneyValidators::requiredMoreThanZero(10000000000000000); },
+         u"Too large"_s},
+        {"mny notZero negative", [] { return MoneyValidators::requiredNotZero(-5000); }, ok},
+        {"mny notZero 0", [] { return MoneyValidators::requiredNotZero(0); }, u"Can't be zero"_s},
+        {"mny notZero null", [] { return MoneyValidators::requiredNotZero(std::nullopt); }, required},
+        {"mny notZero too large", [] { return MoneyValidators::requiredNotZero(10000000000000000); },
+         u"Too large"_s},
+        // Any value.
+        {"generic null", [] { return GenericValidators::required<QDateTime>(std::nullopt); }, required},
+        {"generic date", [] { return GenericValidators::required<QDateTime>(day(3)); }, ok},
+        {"generic empty text", [] { return GenericValidators::required<QString>(u""_s); }, required},
+        // Date ranges: either passes while the other end is unset.
+        {"after same day", [] { return DateValidators::after(day(3))(day(3)); }, ok},
+        {"after day before", [] { return DateValidators::after(day(3))(day(2)); },
+         u"Must be after 03/02/25."_s},
+        {"after unset start", [] { return DateValidators::after(std::nullopt)(day(2)); }, ok},
+        {"after cleared start",
+         [] { return DateValidators::after(QDateTime::fromMSecsSinceEpoch(0))(day(2)); }, ok},
+        {"after unset end", [] { return DateValidators::after(day(3))(std::nullopt); }, ok},
+        {"before day after", [] { return DateValidators::before(day(3))(day(4)); },
+         u"Must be before 03/02/25."_s},
+        {"before same", [] { return DateValidators::before(day(3))(day(3)); }, ok},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.run(), c.expected) << c.name;
+    }
+}
+
+TEST(ValidatorsTest, ChainStopsAtTheFirstFailureAndOptionalNothingRunsNoRule) {
+    int runs = 0;
+    const Rule<qint64> counted = [&](const qint64&) -> ValidationMsg {
+        ++runs;
+        return u"second"_s;
+    };
+    EXPECT_EQ(Validated<qint64>::required(-1).validate(IntRules::moreThanZero()).validate(counted).error(),
+              u"Must be greater than zero"_s);
+    EXPECT_EQ(runs, 0);
+    const Validated<qint64> absent = Validated<qint64>::optional(std::nullopt);
+    EXPECT_TRUE(absent.hasNullValue());
+    EXPECT_EQ(Validated<qint64>::optional(std::nullopt).validate(counted).error(), std::nullopt);
+    EXPECT_EQ(Validated<qint64>::required(std::nullopt).validate(counted).error(), u"Required"_s);
+    EXPECT_EQ(runs, 0);
+}
+
+} // namespace
