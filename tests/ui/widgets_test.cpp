@@ -9,9 +9,12 @@
 #include "ui/base/txt.h"
 #include "ui/base/waiting_bar.h"
 #include "ui/modal/blur.h"
+#include "ui/theme_applier.h"
 #include "ui/window_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <memory>
 
@@ -231,4 +234,18 @@ TEST(Blur, KeepsAFlatColourAndSpreadsAPointEvenly) {
         EXPECT_LE(right, qRed(spread.pixel(20 + d - 1, 20))) << d;
     }
     EXPECT_EQ(qRed(spread.pixel(20 + 10, 20)), 0);
+}
+
+TEST_F(WidgetsTest, ApplierFollowsTheThemeInPaletteAndNativeControls) {
+    ThemeApplier applier(store);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), toQColor(AppTheme::light().canvas));
+    setDark(true);
+    const AppTheme dark = AppTheme::dark();
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), toQColor(dark.canvas));
+    EXPECT_EQ(QApplication::palette().color(QPalette::PlaceholderText), toQColor(dark.textHint.color));
+    QLineEdit field;
+    field.ensurePolished();
+    EXPECT_EQ(field.palette().color(QPalette::Base), toQColor(dark.input));
+    EXPECT_EQ(QFontInfo(field.font()).family(), Fonts::monoFamily());
+    setDark(false);
 }

@@ -136,7 +136,7 @@ QWidget* iconButtons(Store& store) {
              new BtnEntity(
                  store, false,
                  row({new IconView(store, Icons::personTie, 12), Txt::item(store, u"Ana Ruiz"_s)}, 5), {})}),
-        row({BtnStd::prim(store, QChar(0xF067), u"Disabled"_s, {}, false), BtnStd::menuUpdate(store, {})}),
+        row({BtnStd::prim(store, QChar(0xF067), u"Disabled"_s, {}, false)}),
     });
 }
 

@@ -175,6 +175,22 @@ void shootAll(Store& store, Shooter& shot) {
     shot.save(&window.root, u"docked-minimized"_s);
     closeAllModals(store);
 
+    QStringList paragraphs;
+    for (int i = 1; i <= 40; ++i) {
+        paragraphs
+            << u"Line %1 of a long message: the panel stops at 69% of the window and the text scrolls."_s.arg(
+                   i);
+    }
+    alert.showMsg(paragraphs.join(u'\n'), u"Import report"_s);
+    shot.save(&window.root, u"alert-long"_s);
+    alert.close();
+
+    store.notifier(modalProv(ModalKind::help))
+        .toggle(std::make_shared<SampleBody>(
+            QList<std::pair<QString, QString>>{{u"Topic"_s, u"Creating a company"_s}}));
+    shot.save(&window.root, u"help"_s);
+    closeAllModals(store);
+
     store.notifier(menuProv).show({MenuItems::update({}), MenuItems::info({}), MenuItems::del({})},
                                   QPointF(320, 140));
     shot.save(&window.root, u"menu"_s);

@@ -38,7 +38,9 @@ BtnBase* textFilled(Store& store, Icon icon, Action action, const QString& toolt
                     QWidget* parent) {
     return make(
         store, icon, std::move(action), tooltip, [](const AppTheme& t) { return t.text; },
-        [](const AppTheme& t) { return t.isDark ? t.text : t.bg; }, parent, true, std::move(onDownD));
+        // On its text-coloured fill, an icon in the text colour would vanish in the dark theme: both themes
+        // draw it in the background colour.
+        [](const AppTheme& t) { return t.bg; }, parent, true, std::move(onDownD));
 }
 
 BtnBase* bg(Store& store, Icon icon, Action action, const QString& tooltip, QWidget* parent) {

@@ -12,6 +12,7 @@ BtnBase* prim(Store& store, Icon icon, Action action, const QString& tooltip = {
               TapDownFn onDownD = {}, QWidget* parent = nullptr);
 // The standard Close and minimise buttons of panels.
 BtnBase* text(Store& store, Icon icon, Action action, const QString& tooltip = {}, QWidget* parent = nullptr);
+// Compact, filled in the text colour.
 BtnBase* textFilled(Store& store, Icon icon, Action action, const QString& tooltip = {},
                     TapDownFn onDownD = {}, QWidget* parent = nullptr);
 BtnBase* bg(Store& store, Icon icon, Action action, const QString& tooltip = {}, QWidget* parent = nullptr);

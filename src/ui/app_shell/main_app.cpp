@@ -1,0 +1,83 @@
+#include "ui/app_shell/main_app.h"
+
+#include "state/api_noti.h"
+#include "state/load_comp_noti.h"
+#include "state/modal_notifier.h"
+#include "ui/app_shell/license_page.h"
+#include "ui/dashboard/dashboard_view.h"
+#include "ui/forms/form_views.h"
+#include "ui/help/help_modal.h"
+#include "ui/home/home_view.h"
+#include "ui/modal/menu_overlay_portal.h"
+#include "ui/modal/modal_overlay.h"
+#include "ui/theme_applier.h"
+
+#include <QPainter>
+
+MainApp::MainApp(Store& store, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_applier(new ThemeApplier(store, this))
+    , m_theme(store, this)
+    , m_platform(this)
+    , m_nav(new Navigator([this](const QString& name) { return routeFor(name); }, this))
+    , m_overlay(new ModalOverlay(store, this))
+    , m_menus(new MenuOverlayPortal(store, this)) {
+    setWindowTitle(QStringLiteral("Morvane"));
+    store.notifier(platformProv).set(&m_platform);
+    HelpModal::registerView(m_overlay->bodyViews());
+    FormViews::registerViews(m_overlay->bodyViews());
+    m_nav->pushNamed(QStringLiteral("/"));
+}
+
+MainApp::~MainApp() {
+    m_store.notifier(platformProv).set(nullptr);
+}
+
+Route MainApp::routeFor(const QString&) {
+    return homeRoute();
+}
+
+Route MainApp::homeRoute() {
+    return Route{QStringLiteral("home"), [this] {
+                     return new HomeView(m_store,
+                                         HomeActions{
+                                             .enter = [this](const CompanyModel& c) { enterCompany(c); },
+                                             .licenses = [this] { showLicenses(); },
+                                         });
+                 }};
+}
+
+Route MainApp::dashboardRoute(const CompanyModel& company) {
+    return Route{QStringLiteral("dashboard"),
+                 [this, company] { return new DashboardView(m_store, company, [this] { leaveCompany(); }); }};
+}
+
+void MainApp::enterCompany(const CompanyModel& company) {
+    closeAllModals(m_store);
+    m_nav->push(dashboardRoute(company));
+}
+
+void MainApp::leaveCompany() {
+    closeAllModals(m_store);
+    m_nav->pop();
+    exitCompany(m_store);
+}
+
+void MainApp::showLicenses() {
+    if (!m_licenses) {
+        m_licenses = new LicensePage(m_store, this);
+        m_licenses->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_licenses->show();
+    m_licenses->raise();
+}
+
+void MainApp::resizeEvent(QResizeEvent*) {
+    m_nav->setGeometry(rect());
+}
+
+void MainApp::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), toQColor(m_theme->canvas));
+}
