@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+/*
+ * The validation handle of one form: the form view attaches itself while it is shown, and each of its fields
+ * registers its check, which runs the field's validator on its current value, shows the message under the
+ * field and returns it. The form state owns the key (one per form build); registrations are RAII holds, so a
+ * view that goes away takes its checks with it.
+ */
+class FormKey final {
+public:
+    // A field's check: its message, or nothing when the value passes.
+    using Check = std::function<std::optional<QString>()>;
+
+    // A registration; released by destruction or release().
+    class Hold final {
+    public:
+        Hold() = default;
+        Hold(Hold&& other) noexcept;
+        Hold& operator=(Hold&& other) noexcept;
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        ~Hold();
+
+        void release();
+
+    private:
+        friend class FormKey;
+        struct Registry;
+        Hold(std::weak_ptr<Registry> registry, int id);
+
+        std::weak_ptr<Registry> m_registry;
+        int m_id = 0;
+    };
+
+    FormKey();
+
+    // The form view, for as long as it is shown.
+    [[nodiscard]] Hold attachForm();
+    [[nodiscard]] Hold addField(Check check);
+    bool attached() const;
+
+    // Nothing when no form view is attached; otherwise the messages of the fields that fail, in the order the
+    // fields registered (empty: every field passes). Every field is checked, so each shows its message.
+    std::optional<QStringList> validate() const;
+
+private:
+    std::shared_ptr<Hold::Registry> m_registry;
+};
+
+struct FormKey::Hold::Registry final {
+    int nextId = 1;
+    std::map<int, Check> fields;
+    std::set<int> forms;
+};
+
+using FormKeyPtr = std::shared_ptr<FormKey>;

@@ -1,0 +1,177 @@
+#include "model/records.h"
+#include "state/drag_noti.h"
+#include "state/drop_modal.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <EntityRecord T>
+AnyRecord record(qint64 id, const QString& name) {
+    T out;
+    out.id = id;
+    out.name = name;
+    return AnyRecord(std::move(out));
+}
+
+// What an item list makes of a dropped record: its kind and id.
+struct Item {
+    EntityKind kind;
+    qint64 id;
+    friend bool operator==(const Item&, const Item&) = default;
+};
+
+Item toItem(const AnyRecord& dropped) {
+    return {dropped.kind(), dropped.id().value_or(0)};
+}
+
+class DropTest : public testing::Test {
+protected:
+    DropModalNotifier& dialog() { return store.notifier(dropModalProv); }
+    DropModalState state() { return store.read(dropModalProv); }
+
+    void showMultiple(std::vector<DropId> rejectIds, DropModalNotifier::Validator<Item> validator = {}) {
+        dialog().showMultiple<Item>(
+            {{EntityKind::product, toItem}, {EntityKind::box, toItem}},
+            [this](const std::vector<Item>& items) { handedOver.push_back(items); }, std::move(rejectIds),
+            std::move(validator));
+    }
+    std::vector<qint64> chipIds() {
+        std::vector<qint64> ids;
+        for (const AnyRecord& drop : state().drops) {
+            ids.push_back(*drop.id());
+        }
+        return ids;
+    }
+
+    Store store;
+    std::vector<std::vector<Item>> handedOver;
+};
+
+} // namespace
+
+TEST_F(DropTest, SingleTakesOneRecordOfItsKindAndClosesUnlessTheValidatorRefuses) {
+    std::vector<QString> set;
+    dialog().showSingle<ProductModel>([](const AnyRecord& r) { return *r.get<ProductModel>(); },
+                                      EntityKind::product,
+                                      [&](const ProductModel& p) { set.push_back(*p.name); },
+                                      [](const ProductModel& p) -> std::optional<QString> {
+                                          if (p.name == u"Chair"_s) {
+                                              return u"Chair has already been set."_s;
+                                          }
+                                          return std::nullopt;
+                                      });
+    store.notifier(pointerProv).setMoving(false);
+    DropModalState shown = state();
+    EXPECT_TRUE(shown.shown);
+    EXPECT_EQ(shown.title, u"Drop a Product here"_s);
+    EXPECT_EQ(shown.dropModalKind, DropModalKind::single);
+    EXPECT_EQ(shown.animKinds, std::vector<EntityKind>{EntityKind::product});
+    EXPECT_TRUE(shown.canAccept(EntityKind::product));
+    EXPECT_FALSE(shown.canAccept(EntityKind::variant));
+
+    dialog().drop(record<VariantModel>(2, u"Blue"_s));
+    dialog().drop(record<ProductModel>(3, u"Chair"_s));
+    EXPECT_TRUE(set.empty());
+    EXPECT_TRUE(state().shown);
+    EXPECT_EQ(state().message, u"Chair has already been set."_s);
+
+    dialog().drop(record<ProductModel>(4, u"Desk"_s));
+    EXPECT_EQ(set, std::vector<QString>{u"Desk"_s});
+    EXPECT_FALSE(state().shown);
+    EXPECT_EQ(state().message, std::nullopt);
+    EXPECT_FALSE(state().canAccept(EntityKind::product));
+    EXPECT_TRUE(store.read(pointerProv).moving);
+}
+
+TEST_F(DropTest, MultipleComparesBoxesWithBoxesAndCatalogueRecordsWithCatalogueRecords) {
+    // The list already holds an item linked to product 5 and one taken from box 9.
+    showMultiple({DropId::catalogue(5), DropId::box(9)});
+    EXPECT_EQ(state().title, u"Drop a catalogue item here"_s);
+    EXPECT_EQ(state().dropModalKind, DropModalKind::multiple);
+    EXPECT_TRUE(state().canAccept(EntityKind::box));
+    EXPECT_FALSE(state().canAccept(EntityKind::variant));
+
+    struct Case {
+        AnyRecord dropped;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {record<ProductModel>(3, u"Chair"_s), true}, {record<ProductModel>(3, u"Chair"_s), false},
+        {record<ProductModel>(5, u"Desk"_s), false}, {record<BoxModel>(5, u"B-5"_s), true},
+        {record<BoxModel>(9, u"B-9"_s), false},      {record<ProductModel>(9, u"Lamp"_s), true},
+        {record<BoxModel>(5, u"B-5"_s), false},
+    };
+    for (const Case& c : cases) {
+        const size_t before = state().drops.size();
+        dialog().drop(c.dropped);
+        const std::string label = c.dropped.toText().toStdString();
+        EXPECT_EQ(state().drops.size(), before + (c.taken ? 1 : 0)) << label;
+        EXPECT_EQ(state().models.size(), state().drops.size()) << label;
+        if (!c.taken) {
+            EXPECT_EQ(state().message, u"\""_s + c.dropped.name() + u"\" is already in the list"_s) << label;
+        }
+    }
+    EXPECT_EQ(chipIds(), (std::vector<qint64>{9, 5, 3}));
+    EXPECT_EQ(state().drops[1].kind(), EntityKind::box);
+}
+
+TEST_F(DropTest, MultipleReportsRefusalsRemovesChipsAndHandsOverTheModelsOnClose) {
+    showMultiple({}, [](const Item& item) -> std::optional<QString> {
+        if (item.id == 13) {
+            return u"Not this one"_s;
+        }
+        return std::nullopt;
+    });
+    dialog().drop(record<ProductModel>(1, u"A"_s));
+    dialog().drop(record<ProductModel>(13, u"B"_s));
+    EXPECT_EQ(state().message, u"Not this one"_s);
+    dialog().drop(record<ProductModel>(2, u"C"_s));
+    dialog().drop(record<BoxModel>(4, u"D"_s));
+    EXPECT_EQ(chipIds(), (std::vector<qint64>{4, 2, 1}));
+
+    // Pressing a chip removes it; the message stays.
+    dialog().removeItem(1);
+    EXPECT_EQ(chipIds(), (std::vector<qint64>{4, 1}));
+    EXPECT_EQ(state().message, u"Not this one"_s);
+    dialog().removeItem(7);
+    EXPECT_EQ(chipIds(), (std::vector<qint64>{4, 1}));
+
+    store.notifier(pointerProv).setMoving(false);
+    dialog().close();
+    ASSERT_EQ(handedOver.size(), 1);
+    EXPECT_EQ(handedOver[0], (std::vector<Item>{{EntityKind::box, 4}, {EntityKind::product, 1}}));
+    EXPECT_FALSE(state().shown);
+    EXPECT_TRUE(state().drops.empty());
+    EXPECT_TRUE(store.read(pointerProv).moving);
+}
+
+TEST_F(DropTest, AFailingConversionIsReportedAndCostsNoRecordAlreadyTaken) {
+    std::vector<Item> received;
+    dialog().showMultiple<Item>({{EntityKind::product,
+                                  [](const AnyRecord& r) -> Item {
+                                      if (r.id() == 2) {
+                                          throw std::runtime_error("conversion failed");
+                                      }
+                                      return toItem(r);
+                                  }}},
+                                [&](const std::vector<Item>& items) { received = items; }, {});
+    dialog().drop(record<ProductModel>(1, u"A"_s));
+    {
+        test::LogCapture log;
+        dialog().drop(record<ProductModel>(2, u"B"_s));
+        EXPECT_TRUE(log.lines().join(u'\n').contains(u"conversion failed"_s));
+    }
+    EXPECT_EQ(state().error, u"Error while dropping item"_s);
+    EXPECT_EQ(chipIds(), std::vector<qint64>{1});
+
+    dialog().msg(u"Hello"_s);
+    EXPECT_EQ(state().error, std::nullopt);
+    EXPECT_EQ(state().message, u"Hello"_s);
+    dialog().close();
+    EXPECT_EQ(received, (std::vector<Item>{{EntityKind::product, 1}}));
+}
