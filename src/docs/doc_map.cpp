@@ -1,0 +1,193 @@
+#include "docs/doc_map.h"
+
+#include "io/paths.h"
+#include "model/display_ext.h"
+#include "model/double_ext.h"
+#include "model/fmt.h"
+#include "rules/invoice_ext.h"
+
+namespace {
+
+DocField text(const QString& key, const QString& value) {
+    return DocField{key, value};
+}
+
+void appendString(QByteArray& out, const QString& text) {
+    out += '"';
+    for (const char ch : text.toUtf8()) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (ch == '\n') {
+            out += "\\n";
+        } else if (ch == '\r') {
+            out += "\\r";
+        } else if (ch == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20) {
+            out += "\\u00";
+            out += QByteArray::number(byte, 16).rightJustified(2, '0');
+        } else {
+            out += ch;
+        }
+    }
+    out += '"';
+}
+
+void appendMap(QByteArray& out, const DocMap& map, int depth);
+
+void appendValue(QByteArray& out, const DocField& field, int depth) {
+    if (const auto* value = std::get_if<QString>(&field.value)) {
+        appendString(out, *value);
+    } else if (const auto* maps = std::get_if<std::vector<DocMap>>(&field.value)) {
+        if (maps->empty()) {
+            out += "[]";
+            return;
+        }
+        const QByteArray indent((depth + 1) * 2, ' ');
+        out += "[\n";
+        for (size_t i = 0; i < maps->size(); ++i) {
+            out += indent;
+            appendMap(out, (*maps)[i], depth + 1);
+            out += i + 1 < maps->size() ? ",\n" : "\n";
+        }
+        out += QByteArray(depth * 2, ' ') + ']';
+    } else {
+        out += "null";
+    }
+}
+
+void appendMap(QByteArray& out, const DocMap& map, int depth) {
+    if (map.empty()) {
+        out += "{}";
+        return;
+    }
+    const QByteArray indent((depth + 1) * 2, ' ');
+    out += "{\n";
+    for (size_t i = 0; i < map.size(); ++i) {
+        out += indent;
+        appendString(out, map[i].key);
+        out += ": ";
+        appendValue(out, map[i], depth + 1);
+        out += i + 1 < map.size() ? ",\n" : "\n";
+    }
+    out += QByteArray(depth * 2, ' ') + '}';
+}
+
+} // namespace
+
+namespace DocMapExt {
+
+QByteArray toJson(const DocMap& map) {
+    QByteArray out;
+    appendMap(out, map, 0);
+    out += '\n';
+    return out;
+}
+
+} // namespace DocMapExt
+
+namespace CompanyDocExt {
+
+DocMap toDocMap(const CompanyModel& company) {
+    return {
+        text(QStringLiteral("company_legal_name"), company.legalName.value_or(QString())),
+        text(QStringLiteral("company_logo_src"), Paths::logoRelative(company).value_or(QString())),
+    };
+}
+
+} // namespace CompanyDocExt
+
+namespace LineItemDocExt {
+
+Res<DocMap> toDocMap(const LineItemModel& item, const MoneyFormatState& money) {
+    const Res<qint64> lineTotal = LineItemExt::calcLineTotal(item);
+    if (lineTotal.isErr()) {
+        return lineTotal.upErr<DocMap>();
+    }
+    return resOk(DocMap{
+        text(QStringLiteral("no"), QString::number(item.idx.value_or(0) + 1)),
+        text(QStringLiteral("name"), item.name.value_or(QString())),
+        text(QStringLiteral("qty"), item.qty ? DoubleExt::toStringTrimmed(*item.qty) : QString()),
+        text(QStringLiteral("price"), money.fmt(item.price)),
+        text(QStringLiteral("line_total"), money.fmt(*lineTotal.value())),
+    });
+}
+
+} // namespace LineItemDocExt
+
+namespace ChargeItemDocExt {
+
+DocMap toDocMap(const ChargeItemModel& charge, const MoneyFormatState& money) {
+    return {
+        text(QStringLiteral("name"), ChargeItemExt::toName(charge)),
+        text(QStringLiteral("amount"), money.fmt(charge.amt)),
+    };
+}
+
+} // namespace ChargeItemDocExt
+
+namespace InvoiceDocExt {
+
+Res<DocMap> toDocMap(const InvoiceModel& invoice, const std::optional<FileModel>& code,
+                     const std::optional<MoneyFormatState>& money) {
+    DocField lines{QStringLiteral("line_items"), std::monostate{}};
+    DocField charges{QStringLiteral("charge_items"), std::monostate{}};
+    if (money && invoice.items) {
+        std::vector<DocMap> maps;
+        maps.reserve(invoice.items->size());
+        for (const LineItemModel& item : *invoice.items) {
+            Res<DocMap> map = LineItemDocExt::toDocMap(item, *money);
+            if (map.isErr()) {
+                return map;
+            }
+            maps.push_back(*std::move(map).value());
+        }
+        lines.value = std::move(maps);
+    }
+    if (money && invoice.charges) {
+        std::vector<DocMap> maps;
+        maps.reserve(invoice.charges->size());
+        for (const ChargeItemModel& charge : *invoice.charges) {
+            maps.push_back(ChargeItemDocExt::toDocMap(charge, *money));
+        }
+        charges.value = std::move(maps);
+    }
+    return resOk(DocMap{
+        text(QStringLiteral("invoice_no"), invoice.no.value_or(QString())),
+        text(QStringLiteral("invoice_code_src"), Paths::codeRelative(code).value_or(QString())),
+        text(QStringLiteral("issue_date"), Fmt::dtsOrEmpty(invoice.date)),
+        text(QStringLiteral("due_date"), Fmt::dtsOrEmpty(invoice.due)),
+        text(QStringLiteral("vendor"), VendorNullExt::orEmpty(invoice.vendor)),
+        text(QStringLiteral("billing_contact"), PersonNullExt::orEmpty(invoice.contactBill)),
+        text(QStringLiteral("billing_address"), PersonNullExt::orEmpty(invoice.addrBill)),
+        text(QStringLiteral("shipping_contact"), PersonNullExt::orEmpty(invoice.contactShip)),
+        text(QStringLiteral("shipping_address"), PersonNullExt::orEmpty(invoice.addrShip)),
+        std::move(lines),
+        std::move(charges),
+        text(QStringLiteral("subtotal"), money ? money->fmt(invoice.subtotal) : QString()),
+        text(QStringLiteral("total"), money ? money->fmt(invoice.total) : QString()),
+    });
+}
+
+} // namespace InvoiceDocExt
+
+namespace DocKindExt {
+
+Res<QStringList> toKeys(DocKind kind) {
+    if (kind != DocKind::invoice) {
+        return unimplementedCase(kind);
+    }
+    QStringList keys;
+    for (const DocField& field : CompanyDocExt::toDocMap(CompanyModel())) {
+        keys << field.key;
+    }
+    const Res<DocMap> invoice = InvoiceDocExt::toDocMap(InvoiceModel(), std::nullopt, std::nullopt);
+    for (const DocField& field : invoice.value().value_or(DocMap())) {
+        keys << field.key;
+    }
+    return resOk(keys);
+}
+
+} // namespace DocKindExt

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "api/api.h"
+#include "core/fres.h"
+#include "docs/doc_map.h"
+#include "io/platform.h"
+#include "model/money_format_state.h"
+#include "model/records.h"
+
+#include <QObject>
+#include <QString>
+#include <optional>
+
+// Where the documents of the open company live.
+struct CommonPaths final {
+    CompanyModel company;
+    // The company folder: Typst's root, so that "/Files/..." in a template names the company's files.
+    QString companyDir;
+    // The kind's template in the company's Templates folder.
+    QString templatePath;
+};
+
+/*
+ * The document service: renders an invoice to a PDF through the company's Typst template, and previews any
+ * template text against the sample data among the assets. A light value made for each use from the current
+ * company and money format (docsProv makes it); the facade and the desktop it borrows outlive it, and the
+ * continuations of its asynchronous work run on `context`, so they are dropped when that object goes.
+ *
+ * Typst runs as a child process watched from the event loop, never waited for, so the window stays live
+ * while a document renders.
+ */
+class Docs final {
+public:
+    Docs(Api& api, Platform& platform, CompanyModel company, MoneyFormatState money, QObject* context);
+
+    // Asks for the output file, renders the invoice into it and opens it. Cancelling the dialog is a success
+    // that starts nothing. The invoice is the one an info panel holds: read whole, with its items.
+    FResV exportInvoice(const InvoiceModel& invoice) const;
+    // The path of the PNG of the template's first page, rendered against the kind's sample data.
+    FRes<QString> previewDoc(const std::optional<QString>& content, DocKind kind) const;
+    // The company, its folder and the kind's template file.
+    Res<CommonPaths> getCommonPaths(DocKind kind = DocKind::invoice) const;
+
+    // The data map of an invoice: the company's keys, then the invoice's with its first code.
+    Res<DocMap> invoiceMap(const InvoiceModel& invoice, const std::optional<FileModel>& code) const;
+
+    // The name proposed for a saved document: the record's name with every character that a file name cannot
+    // hold replaced by "_"; the fallback when nothing usable is left.
+    static QString proposedName(const std::optional<QString>& name, const QString& fallback);
+    // The application's private temporary folder, readable by its owner only, made once per run.
+    static Res<QString> privateTempDir();
+
+private:
+    Api& m_api;
+    Platform& m_platform;
+    CompanyModel m_company;
+    MoneyFormatState m_money;
+    QObject* m_context;
+};
