@@ -1,0 +1,67 @@
+#include "ui/forms/base_form.h"
+
+#include "ui/base/buttons/btn_std.h"
+#include "ui/base/error_text.h"
+#include "ui/base/fit_scroll.h"
+
+#include <QVBoxLayout>
+
+BaseFormView::BaseFormView(Store& store, QWidget* parent)
+    : QWidget(parent)
+    , m_theme(store, this)
+    , m_loadError(new ErrorText(store, QString())) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_loadError->hide();
+    outer->addWidget(m_loadError);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    m_fields = new QWidget;
+    m_fieldColumn = new QVBoxLayout(m_fields);
+    m_fieldColumn->setContentsMargins(0, 0, 0, 0);
+    m_fieldColumn->setSpacing(10);
+    column->addWidget(m_fields);
+    m_error = new ErrorText(store, QString());
+    m_error->hide();
+    column->addWidget(m_error);
+    m_submit = BtnStd::prim(
+        store, submitIcon, FormKindExt::submitLabel(std::nullopt), [this] { runSubmit(); }, true, true);
+    m_submit->setObjectName(QStringLiteral("submit"));
+    column->addWidget(m_submit, 0, Qt::AlignRight);
+    m_content = new FitScroll(content);
+    outer->addWidget(m_content);
+}
+
+void BaseFormView::showFields(const QList<QWidget*>& fields) {
+    while (QLayoutItem* item = m_fieldColumn->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            // The change that replaced the fields may have come from one of them.
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    for (QWidget* field : fields) {
+        m_fieldColumn->addWidget(field);
+    }
+}
+
+void BaseFormView::showLoadError(const std::optional<QString>& message) {
+    m_loadError->setError(message.value_or(QString()));
+    m_loadError->setVisible(message.has_value());
+    m_content->setVisible(!message.has_value());
+}
+
+void BaseFormView::showError(const std::optional<QString>& error) {
+    m_error->setError(error.value_or(QString()));
+    m_error->setVisible(error.has_value());
+}
+
+void BaseFormView::showSubmit(const QString& label, bool enabled) {
+    m_submit->setText(label);
+    m_submit->setEnabled(enabled);
+}

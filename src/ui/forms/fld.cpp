@@ -1,0 +1,178 @@
+#include "ui/forms/fld.h"
+
+#include "ui/base/dis_action.h"
+
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+#include <QTextBlock>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Moves the focus to the next widget that takes it by Tab, as Tab would.
+void focusNext(QWidget* from) {
+    for (QWidget* next = from->nextInFocusChain(); next && next != from; next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(from->window()) && next->isEnabled()) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    from->clearFocus();
+}
+
+} // namespace
+
+FldBase::FldBase(Store& store, const FormKeyPtr& key, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store) {
+    if (key) {
+        m_hold = key->addField([this] { return validate(); });
+    }
+}
+
+void FldBase::frame(FldDetSpec spec, QWidget* control) {
+    m_det = new FldDet(m_store, std::move(spec), control);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_det);
+}
+
+std::optional<QString> FldBase::validate() {
+    const std::optional<QString> message = check();
+    if (m_det) {
+        m_det->setError(message);
+    }
+    return message;
+}
+
+std::optional<QString> FldBase::error() const {
+    return m_det ? m_det->error() : std::nullopt;
+}
+
+QWidget* FldBase::control() const {
+    return m_det ? m_det->control() : nullptr;
+}
+
+void FldBase::interacted(bool isItem) {
+    if (!isItem) {
+        validate();
+    }
+}
+
+namespace fld_detail {
+
+TextBox::TextBox(Store& store, TxtSpec spec, QWidget* parent)
+    : QWidget(parent)
+    , m_theme(store, this,
+              [this] {
+                  if (m_spec.style) {
+                      m_spec.style(editor(), m_theme.get());
+                  }
+                  fitLines();
+              })
+    , m_spec(std::move(spec)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (m_spec.maxLines <= 1) {
+        m_line = new QLineEdit;
+        m_line->setMaxLength(m_spec.maxLength);
+        if (!m_spec.allowed.isEmpty()) {
+            m_line->setValidator(new QRegularExpressionValidator(QRegularExpression(m_spec.allowed), m_line));
+        }
+        connect(m_line, &QLineEdit::textEdited, this, [this](const QString& text) { emit edited(text); });
+        connect(m_line, &QLineEdit::returnPressed, this, [this] { focusNext(m_line); });
+        layout->addWidget(m_line);
+    } else {
+        m_plain = new QPlainTextEdit;
+        m_plain->setTabChangesFocus(true);
+        m_plain->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        connect(m_plain, &QPlainTextEdit::textChanged, this, [this] {
+            if (m_setting) {
+                return;
+            }
+            QString text = m_plain->toPlainText();
+            if (text.size() > m_spec.maxLength) {
+                // The limit stops typing; a paste keeps what fits.
+                m_setting = true;
+                text.truncate(m_spec.maxLength);
+                m_plain->setPlainText(text);
+                m_plain->moveCursor(QTextCursor::End);
+                m_setting = false;
+            }
+            fitLines();
+            if (text != m_last) {
+                m_last = text;
+                emit edited(text);
+            }
+        });
+        layout->addWidget(m_plain);
+    }
+    editor()->installEventFilter(this);
+    DisAction::bind(editor());
+    if (m_spec.style) {
+        m_spec.style(editor(), m_theme.get());
+    }
+    fitLines();
+}
+
+QWidget* TextBox::editor() const {
+    return m_line ? static_cast<QWidget*>(m_line) : static_cast<QWidget*>(m_plain);
+}
+
+QString TextBox::text() const {
+    return m_line ? m_line->text() : m_plain->toPlainText();
+}
+
+void TextBox::setText(const QString& text) {
+    m_setting = true;
+    if (m_line) {
+        m_line->setText(text);
+    } else {
+        m_plain->setPlainText(text.left(m_spec.maxLength));
+        m_last = m_plain->toPlainText();
+    }
+    m_setting = false;
+    fitLines();
+}
+
+void TextBox::setEditable(bool enabled) {
+    editor()->setEnabled(enabled);
+}
+
+void TextBox::fitLines() {
+    if (!m_plain) {
+        return;
+    }
+    const QFontMetrics metrics(m_plain->font());
+    int lines = 0;
+    for (QTextBlock block = m_plain->document()->begin(); block.isValid(); block = block.next()) {
+        lines += qMax(1, block.layout() ? block.layout()->lineCount() : 1);
+    }
+    lines = qBound(m_spec.minLines, lines, m_spec.maxLines);
+    const QMargins margins = m_plain->contentsMargins();
+    const int frame = qRound(m_plain->document()->documentMargin() * 2) + margins.top() + margins.bottom();
+    m_plain->setFixedHeight(lines * metrics.lineSpacing() + frame + 2);
+}
+
+bool TextBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor()) {
+        if (event->type() == QEvent::FocusIn) {
+            // After the press that gave the focus has placed the cursor.
+            QTimer::singleShot(0, this, [this] {
+                if (m_line) {
+                    m_line->selectAll();
+                } else {
+                    m_plain->selectAll();
+                }
+            });
+        } else if (event->type() == QEvent::FocusOut) {
+            emit focusLost();
+        } else if (event->type() == QEvent::Resize) {
+            fitLines();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace fld_detail
