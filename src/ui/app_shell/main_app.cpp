@@ -26,7 +26,7 @@ MainApp::MainApp(Store& store, QWidget* parent)
     setWindowTitle(QStringLiteral("Morvane"));
     store.notifier(platformProv).set(&m_platform);
     HelpModal::registerView(m_overlay->bodyViews());
-    FormViews::registerViews(m_overlay->bodyViews());
+    FormViews::registerViews(store, m_overlay->bodyViews());
     m_nav->pushNamed(QStringLiteral("/"));
 }
 

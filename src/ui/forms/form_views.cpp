@@ -1,6 +1,8 @@
 #include "ui/forms/form_views.h"
 
+#include "state/view_factories.h"
 #include "ui/forms/base_form.h"
+#include "ui/forms/company_form.h"
 #include "ui/modal/body_views.h"
 
 namespace FormViews {
