@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/company_model.h"
+#include "ui/app_shell/license_page.h"
 #include "ui/app_shell/navigator.h"
 #include "ui/app_shell/qt_platform.h"
 #include "ui/theme_ref.h"
@@ -8,7 +9,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class LicensePage;
 class MenuOverlayPortal;
 class ModalOverlay;
 class ThemeApplier;

@@ -1,0 +1,322 @@
+#include "app_fixture.h"
+#include "io/assets.h"
+#include "state/company_noti.h"
+#include "state/ent_list_notifier.h"
+#include "support/test_support.h"
+#include "ui/app_shell/launch_web.h"
+#include "ui/app_shell/license_page.h"
+#include "ui/base/buttons/btn_entity.h"
+#include "ui/base/error_text.h"
+#include "ui/dashboard/dashboard_view.h"
+#include "ui/forms/company_form.h"
+#include "ui/help/help_modal.h"
+#include "ui/home/company_module.h"
+#include "ui/home/home_view.h"
+#include "ui/modal/confirmation_alert.h"
+
+#include <QFile>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ShellTest : public AppTest {
+protected:
+    HomeView* home() const { return dynamic_cast<HomeView*>(app->navigator()->page()); }
+    CompanyForm* form() { return dynamic_cast<CompanyForm*>(body(ModalKind::form)); }
+    static FldBase* field(QWidget* root, const QString& name) { return root->findChild<FldBase*>(name); }
+    static QLineEdit* line(QWidget* root, const QString& name) {
+        FldBase* f = field(root, name);
+        return f ? f->findChild<QLineEdit*>() : nullptr;
+    }
+    QStringList tileNames() const {
+        QStringList out;
+        for (CompanyTile* tile : home()->companies()->tiles()) {
+            out << tile->name();
+        }
+        return out;
+    }
+    CompanyTile* tile(const QString& name) const {
+        for (CompanyTile* tile : home()->companies()->tiles()) {
+            if (tile->name() == name) {
+                return tile;
+            }
+        }
+        return nullptr;
+    }
+    void seed(const QString& name) {
+        CompanyModel company;
+        company.name = name;
+        company.currMu = 2;
+        ASSERT_TRUE(apiOf(store).addCompany(company).isOk());
+    }
+    static bool folderExists(const QString& name) { return QDir(*Paths::companyDir(name).value()).exists(); }
+    void openMenu(CompanyTile* tile) {
+        ASSERT_NE(tile, nullptr);
+        QTest::mousePress(tile->button(), Qt::RightButton, {}, tile->button()->rect().center());
+        settle();
+    }
+    void submit() {
+        click(form()->submitButton());
+        settle();
+    }
+};
+
+TEST_F(ShellTest, CreatingACompanyShowsTheFieldErrorsFirstThenTheNewTile) {
+    open();
+    EXPECT_TRUE(tileNames().isEmpty());
+    click(home()->findChild<BtnBase*>(u"add"_s));
+    ASSERT_EQ(status(ModalKind::form), ModalStatus::shown);
+    ASSERT_NE(form(), nullptr);
+    EXPECT_EQ(store.read(modalProv(ModalKind::form)).title, u"Create New Company"_s);
+    EXPECT_EQ(form()->submitButton()->spec().text, u"Create"_s);
+    EXPECT_NE(field(form(), u"legalName"_s), nullptr);
+
+    submit();
+    EXPECT_EQ(field(form(), u"name"_s)->error(), u"Required"_s);
+    EXPECT_EQ(field(form(), u"currMu"_s)->error(), u"Required"_s);
+    EXPECT_EQ(field(form(), u"legalName"_s)->error(), std::nullopt);
+    EXPECT_EQ(status(ModalKind::form), ModalStatus::shown);
+    EXPECT_TRUE(apiOf(store).getCompanies().value()->empty());
+
+    QTest::keyClicks(line(form(), u"name"_s), u"Harbour Goods"_s);
+    EXPECT_EQ(field(form(), u"name"_s)->error(), std::nullopt) << "a change validates the field again";
+    QTest::keyClicks(line(form(), u"currMu"_s), u"9"_s);
+    EXPECT_EQ(field(form(), u"currMu"_s)->error(), u"Must be between 0 and 4"_s);
+    line(form(), u"currMu"_s)->clear();
+    QTest::keyClicks(line(form(), u"currMu"_s), u"2a"_s);
+    EXPECT_EQ(line(form(), u"currMu"_s)->text(), u"2"_s) << "a letter is refused";
+
+    submit();
+    EXPECT_EQ(status(ModalKind::form), ModalStatus::closed);
+    EXPECT_EQ(tileNames(), QStringList{u"Harbour Goods"_s});
+    EXPECT_TRUE(folderExists(u"Harbour Goods"_s));
+}
+
+TEST_F(ShellTest, EditRenamesTheCompanyInPlaceThroughTheNameOnlyForm) {
+    seed(u"Alpha"_s);
+    seed(u"Beta"_s);
+    open();
+    const QStringList before = tileNames();
+    ASSERT_EQ(before.size(), 2);
+    const qsizetype position = before.indexOf(u"Alpha"_s);
+
+    openMenu(tile(u"Alpha"_s));
+    click(menuEntry(u"Edit"_s));
+    ASSERT_EQ(status(ModalKind::form), ModalStatus::shown);
+    EXPECT_EQ(store.read(modalProv(ModalKind::form)).title, u"Edit Company: Alpha"_s);
+    EXPECT_EQ(field(form(), u"legalName"_s), nullptr) << "only the name is edited from the list";
+    EXPECT_EQ(form()->submitButton()->spec().text, u"Update"_s);
+    QLineEdit* name = line(form(), u"name"_s);
+    EXPECT_EQ(name->text(), u"Alpha"_s);
+    name->selectAll();
+    QTest::keyClicks(name, u"Alpha Trading"_s);
+    submit();
+
+    EXPECT_EQ(status(ModalKind::form), ModalStatus::closed);
+    EXPECT_EQ(tileNames().indexOf(u"Alpha Trading"_s), position);
+    EXPECT_EQ(tileNames().size(), 2);
+    EXPECT_TRUE(folderExists(u"Alpha Trading"_s));
+    EXPECT_FALSE(folderExists(u"Alpha"_s));
+
+    // Saving without touching the name keeps it.
+    openMenu(tile(u"Beta"_s));
+    click(menuEntry(u"Edit"_s));
+    submit();
+    EXPECT_EQ(status(ModalKind::form), ModalStatus::closed);
+    EXPECT_TRUE(folderExists(u"Beta"_s));
+}
+
+TEST_F(ShellTest, DeleteAsksThenRemovesTheTileAndTheFolder) {
+    seed(u"Gamma"_s);
+    open();
+    openMenu(tile(u"Gamma"_s));
+    click(menuEntry(u"Delete"_s));
+    ASSERT_EQ(status(ModalKind::alert), ModalStatus::shown);
+    auto* confirmation = dynamic_cast<ConfirmationAlert*>(body(ModalKind::alert));
+    ASSERT_NE(confirmation, nullptr);
+    const auto* question =
+        dynamic_cast<const ConfirmBody*>(store.read(modalProv(ModalKind::alert)).body.get());
+    EXPECT_EQ(question->message, u"Are you sure you want to delete \"Gamma\" ?"_s);
+    EXPECT_TRUE(folderExists(u"Gamma"_s));
+
+    click(confirmation->confirmButton());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status(ModalKind::alert) == ModalStatus::closed; }, 2000));
+    EXPECT_TRUE(tileNames().isEmpty());
+    EXPECT_FALSE(folderExists(u"Gamma"_s));
+}
+
+TEST_F(ShellTest, ASecondFormWhileOneIsOpenShowsTheAlertAndKeepsTheOpenForm) {
+    seed(u"Delta"_s);
+    open();
+    click(home()->findChild<BtnBase*>(u"add"_s));
+    QTest::keyClicks(line(form(), u"name"_s), u"Half typed"_s);
+
+    openMenu(tile(u"Delta"_s));
+    click(menuEntry(u"Edit"_s));
+    const ModalState alert = store.read(modalProv(ModalKind::alert));
+    EXPECT_EQ(alert.status, ModalStatus::shown);
+    EXPECT_EQ(alert.title, u"Please complete the open form first."_s);
+    EXPECT_EQ(store.read(modalProv(ModalKind::form)).title, u"Create New Company"_s);
+    EXPECT_EQ(line(form(), u"name"_s)->text(), u"Half typed"_s);
+}
+
+TEST_F(ShellTest, EscapeInAFieldOnlyLeavesTheFieldAndAgainClosesTheForm) {
+    open();
+    click(home()->findChild<BtnBase*>(u"add"_s));
+    QLineEdit* name = line(form(), u"name"_s);
+    name->setFocus();
+    settle();
+    ASSERT_TRUE(name->hasFocus());
+    QTest::keyClick(name, Qt::Key_Escape);
+    EXPECT_FALSE(name->hasFocus());
+    EXPECT_EQ(status(ModalKind::form), ModalStatus::shown);
+    QTest::keyClick(app, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(status(ModalKind::form), ModalStatus::closed);
+}
+
+TEST_F(ShellTest, EnteringACompanyClosesThePanelsAndExitComesBackHome) {
+    seed(u"Echo"_s);
+    open();
+    EXPECT_EQ(app->windowTitle(), u"Morvane"_s);
+    HelpModal::toggle(store);
+    settle();
+    ASSERT_EQ(status(ModalKind::help), ModalStatus::shown);
+
+    click(tile(u"Echo"_s)->button());
+    EXPECT_EQ(app->navigator()->currentName(), u"dashboard"_s);
+    EXPECT_EQ(status(ModalKind::help), ModalStatus::closed);
+    auto* dashboard = dynamic_cast<DashboardView*>(app->navigator()->page());
+    ASSERT_NE(dashboard, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store.read(compProv).name == u"Echo"_s; }, 2000));
+    settle();
+
+    BtnBase* exit = nullptr;
+    for (BtnBase* button : dashboard->findChildren<BtnBase*>()) {
+        if (button->spec().tooltip == u"Exit company"_s) {
+            exit = button;
+        }
+    }
+    click(exit);
+    EXPECT_EQ(app->navigator()->currentName(), u"home"_s);
+    EXPECT_EQ(app->navigator()->depth(), 1);
+    ASSERT_NE(home(), nullptr);
+    EXPECT_TRUE(apiOf(store).getSettings().isErr()) << "the company is closed";
+    EXPECT_EQ(tileNames(), QStringList{u"Echo"_s});
+}
+
+TEST_F(ShellTest, ACompanyThatCannotBeOpenedShowsTheErrorAndTheExitButtonOnly) {
+    seed(u"Broken"_s);
+    QFile::remove(*Paths::companyDb(u"Broken"_s).value());
+    QFile junk(*Paths::companyDb(u"Broken"_s).value());
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a database at all, not even close to one");
+    junk.close();
+    open();
+    click(tile(u"Broken"_s)->button());
+    auto* dashboard = dynamic_cast<DashboardView*>(app->navigator()->page());
+    ASSERT_NE(dashboard, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard->findChild<ErrorText*>() != nullptr; }, 2000));
+    const QList<BtnBase*> buttons = dashboard->findChildren<BtnBase*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons.first()->spec().text, u"Exit company"_s);
+    click(buttons.first());
+    EXPECT_EQ(app->navigator()->currentName(), u"home"_s);
+}
+
+TEST_F(ShellTest, AnyRouteNameGivesTheHomeView) {
+    open();
+    app->navigator()->pushNamed(u"/nothing/uses/this"_s);
+    settle();
+    EXPECT_EQ(app->navigator()->depth(), 2);
+    EXPECT_NE(home(), nullptr);
+}
+
+TEST_F(ShellTest, LicencesListTypstTwiceThenTheFontsAndThePageShowsThemByPackage) {
+    const Res<QList<LicenseEntry>> entries = Licenses::entries();
+    ASSERT_TRUE(entries.isOk());
+    QStringList packages;
+    for (const LicenseEntry& entry : *entries.value()) {
+        packages << entry.packages;
+        EXPECT_FALSE(entry.text.isEmpty());
+    }
+    EXPECT_EQ(packages, (QStringList{u"typst"_s, u"typst"_s, u"nunito_sans"_s, u"font_awesome_free"_s}));
+    EXPECT_TRUE(entries.value()->at(0).text.contains(u"Apache License"_s));
+    EXPECT_TRUE(entries.value()->at(0).text.contains(u'\n')) << "line breaks kept";
+
+    open();
+    click(home()->findChild<BtnBase*>(u"licenses"_s));
+    LicensePage* page = app->licensePage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(page->packages(), (QStringList{u"typst"_s, u"nunito_sans"_s, u"font_awesome_free"_s}));
+    EXPECT_TRUE(page->shownText().contains(entries.value()->at(0).text));
+    EXPECT_TRUE(page->shownText().contains(entries.value()->at(1).text));
+    page->choose(1);
+    EXPECT_EQ(page->shownText(), entries.value()->at(2).text);
+}
+
+TEST_F(ShellTest, HelpShowsOneItemPerEntryOfTheHelpFile) {
+    open();
+    click(home()->findChild<BtnBase*>(u"help"_s));
+    ASSERT_EQ(status(ModalKind::help), ModalStatus::shown);
+    auto* help = dynamic_cast<HelpModal*>(body(ModalKind::help));
+    ASSERT_NE(help, nullptr);
+    const Res<QList<HelpEntry>> entries = HelpData::parse(*Assets::load(HelpData::asset()).value());
+    ASSERT_TRUE(entries.isOk());
+    EXPECT_GE(entries.value()->size(), 3);
+    EXPECT_EQ(help->items().size(), entries.value()->size());
+    click(home()->findChild<BtnBase*>(u"help"_s));
+    EXPECT_EQ(status(ModalKind::help), ModalStatus::closed);
+}
+
+TEST(HelpDataTest, EntriesTakeTheirPicturesByPositionAndAMalformedFileIsAnError) {
+    const Res<QList<HelpEntry>> three = HelpData::parse(R"([["A","a"],["B","b"],["C","c"]])");
+    ASSERT_TRUE(three.isOk());
+    QStringList pictures;
+    for (const HelpEntry& entry : *three.value()) {
+        pictures << entry.picture;
+    }
+    EXPECT_EQ(pictures,
+              (QStringList{u"assets/help/0.webp"_s, u"assets/help/1.webp"_s, u"assets/help/2.webp"_s}));
+    EXPECT_EQ(three.value()->at(1).title, u"B"_s);
+    EXPECT_EQ(three.value()->at(1).body, u"b"_s);
+    for (const char* bad : {"", "{}", "[[\"only a title\"]]", "[[1, 2]]", "[\"flat\"]", "[[\"A\",\"a\"]"}) {
+        EXPECT_EQ(HelpData::parse(bad).error(), u"Couldn't read the help."_s) << bad;
+    }
+}
+
+// Remembers the addresses it is asked to open and answers as told.
+class FakePlatform final : public Platform {
+public:
+    std::optional<QString> pickImage() override { return std::nullopt; }
+    std::optional<QStringList> pickForUpload(bool, const QStringList&, const QString&, PickType) override {
+        return std::nullopt;
+    }
+    std::optional<QString> pickForSave(const QString&, const QString&) override { return std::nullopt; }
+    bool openUrl(const QUrl& url) override {
+        opened << url;
+        return opens;
+    }
+    QList<QUrl> opened;
+    bool opens = true;
+};
+
+TEST(LaunchWebTest, OpensTheSecureAddressOrLogsWhyNot) {
+    FakePlatform platform;
+    launchWeb(platform, u"morvane.example"_s, QString());
+    launchWeb(platform, u"morvane.example"_s, u"/download"_s);
+    ASSERT_EQ(platform.opened.size(), 2);
+    EXPECT_EQ(platform.opened.at(0).toString(), u"https://morvane.example"_s);
+    EXPECT_EQ(platform.opened.at(1).toString(), u"https://morvane.example/download"_s);
+
+    platform.opens = false;
+    test::LogCapture log;
+    launchWeb(platform, u"morvane.example"_s, u"/download"_s);
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines().first().contains(u"couldn't launch web url: https://morvane.example/download"_s));
+}
+
+} // namespace
