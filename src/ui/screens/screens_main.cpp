@@ -10,6 +10,7 @@
 #include "ui/modal/menu_overlay_portal.h"
 #include "ui/modal/modal.h"
 #include "ui/modal/modal_overlay.h"
+#include "ui/screens/app_screens.h"
 #include "ui/screens/gallery.h"
 #include "ui/theme_applier.h"
 
@@ -226,6 +227,13 @@ int main(int argc, char* argv[]) {
         store.notifier(themeProv).update(settings);
         Shooter shot(out, kind == ThemeKind::dark ? u"dark"_s : u"light"_s);
         shootAll(store, shot);
+        const bool light = kind == ThemeKind::light;
+        Screens::shootApp(
+            store, [&shot](QWidget* view, const QString& name) { return shot.save(view, u"app-"_s + name); },
+            [&out, light](const QImage& picture, const QString& name) {
+                // The help pictures are of the light theme.
+                return !light || picture.save(out.filePath(name + u".webp"_s), "WEBP", 82);
+            });
         ok = ok && shot.ok();
     }
     return ok ? 0 : 1;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "state/store.h"
+
+#include <QImage>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace Screens {
+
+// Writes the picture of a view under a name; false when it could not.
+using Save = std::function<bool(QWidget* view, const QString& name)>;
+
+// The application's window over a demo Documents folder of its own: the home view, the company forms, the
+// delete confirmation, the help modal, the licence page and the page of an entered company; and the pictures
+// of the help entries that show these views, as help-{i}, through savePicture.
+void shootApp(Store& store, const Save& save,
+              const std::function<bool(const QImage&, const QString&)>& savePicture);
+
+} // namespace Screens
