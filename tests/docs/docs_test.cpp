@@ -1,0 +1,204 @@
+#include "company_api_fixture.h"
+#include "core/future_wait.h"
+#include "docs/docs.h"
+#include "io/assets.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The text of a PDF, pages separated by form feeds.
+QString pdfText(const QString& pdf) {
+    QProcess process;
+    process.start(u"pdftotext"_s, {u"-enc"_s, u"UTF-8"_s, pdf, u"-"_s});
+    if (!process.waitForFinished() || process.exitCode() != 0) {
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool isPng(const QString& path) {
+    return test::readFile(path).startsWith("\x89PNG\r\n\x1a\n");
+}
+
+class DocsTest : public test::CompanyApiTest {
+protected:
+    Docs docs() { return Docs(m_api, m_platform, company(), MoneyFormatState(2, u"€"_s), &m_context); }
+
+    LineItemModel line(const QString& name, qint64 price, double qty) {
+        LineItemModel item;
+        item.name = name;
+        item.price = price;
+        item.qty = qty;
+        return item;
+    }
+
+    // An invoice as its info panel holds it: stored, then read whole.
+    InvoiceModel storedInvoice() {
+        InvoiceModel invoice;
+        invoice.name = u"March order: Northgate/Leeds"_s;
+        invoice.no = u"INV-2025-0042"_s;
+        invoice.flow = FlowKind::incoming;
+        invoice.date = QDateTime(QDate(2025, 3, 14), QTime(9, 0));
+        invoice.vendor = VendorModel();
+        invoice.vendor->name = u"Northgate Interiors"_s;
+        invoice.items = {line(u"Walnut sideboard"_s, 98000, 1), line(u"Linen cushion"_s, 2450, 4)};
+        ChargeItemModel discount;
+        discount.name = u"Discount"_s;
+        discount.rate = -10;
+        invoice.charges = {discount};
+        const qint64 id = *add(invoice).id;
+        return *m_api.get<InvoiceModel>(id).value();
+    }
+
+    QString tempJson() const { return companyDir() + u"/Templates/temp.json"_s; }
+};
+
+} // namespace
+
+TEST_F(DocsTest, CancellingTheSaveDialogStartsNothing) {
+    m_platform.m_save = std::nullopt;
+    const FResV done = docs().exportInvoice(storedInvoice());
+    EXPECT_TRUE(done.isFinished());
+    EXPECT_FALSE(test::anyProcess());
+    EXPECT_TRUE(test::wait(done).isOk());
+    EXPECT_FALSE(QFileInfo::exists(tempJson()));
+    EXPECT_TRUE(m_platform.m_opened.isEmpty());
+}
+
+TEST_F(DocsTest, ExportRendersTheInvoiceWithLogoAndCodeAndOpensIt) {
+    // A logo and a code image, which the template names from "/Files".
+    const QString picked = QDir::homePath() + u"/picked.png"_s;
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkMagenta);
+    ASSERT_TRUE(image.save(picked));
+    FileModel logo;
+    logo.path = picked;
+    ASSERT_TRUE(m_api.uploadLogo(logo, companyDir() + u"/Files/logo.png"_s).isOk());
+    const InvoiceModel invoice = storedInvoice();
+    FileModel code;
+    code.kind = FileKind::code;
+    code.path = picked;
+    code.entity = EntityModel(EntityKind::invoice);
+    code.entity->id = invoice.id;
+    ASSERT_TRUE(m_api.addFile(code).hasValue());
+
+    const QString pdf = QDir::homePath() + u"/out/Invoice 42.pdf"_s;
+    QDir().mkpath(QFileInfo(pdf).path());
+    m_platform.m_save = pdf;
+    const ResV done = test::wait(docs().exportInvoice(invoice));
+    ASSERT_TRUE(done.isOk()) << done.errorText().toStdString();
+
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(u"INV-2025-0042"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Linen cushion"_s));
+    EXPECT_TRUE(text.contains(u"Discount (-10%)"_s));
+    // 980.00 + 4 × 24.50 = 1,078.00, less 10 %.
+    EXPECT_TRUE(text.contains(u"€ 970.20"_s));
+    EXPECT_EQ(m_platform.m_opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+
+    const QJsonObject data = QJsonDocument::fromJson(test::readFile(tempJson())).object();
+    EXPECT_EQ(data[u"company_logo_src"_s], u"/Files/logo.png"_s);
+    EXPECT_TRUE(data[u"invoice_code_src"_s].toString().startsWith(u"/Files/Codes/"_s));
+    EXPECT_EQ(data[u"total"_s], u"€ 970.20"_s);
+}
+
+TEST_F(DocsTest, ATypstFailureComesBackWithItsOutput) {
+    ASSERT_TRUE(m_api.updateTemplate(TemplateModel{DocKind::invoice, u"#let x = (\n"_s}).isOk());
+    m_platform.m_save = QDir::homePath() + u"/broken.pdf"_s;
+    const ResV done = test::wait(docs().exportInvoice(storedInvoice()));
+    ASSERT_TRUE(done.isErr());
+    EXPECT_TRUE(done.errorText().startsWith(u"Process Error: "_s)) << done.errorText().toStdString();
+    EXPECT_GT(done.errorText().size(), u"Process Error: "_s.size());
+    EXPECT_TRUE(m_platform.m_opened.isEmpty());
+}
+
+TEST_F(DocsTest, CommonPathsNameTheCompanyFolderAndItsTemplate) {
+    const Res<CommonPaths> paths = docs().getCommonPaths();
+    ASSERT_TRUE(paths.hasValue()) << paths.errorText().toStdString();
+    EXPECT_EQ(paths.value()->company.name, m_name);
+    EXPECT_EQ(paths.value()->companyDir, companyDir());
+    EXPECT_EQ(paths.value()->templatePath, companyDir() + u"/Templates/invoice.typ"_s);
+}
+
+TEST_F(DocsTest, PreviewOfNoTextFailsWithoutRunningTypst) {
+    for (const std::optional<QString>& content : {std::optional<QString>(), std::optional<QString>(u""_s)}) {
+        const FRes<QString> preview = docs().previewDoc(content, DocKind::invoice);
+        EXPECT_TRUE(preview.isFinished());
+        EXPECT_FALSE(test::anyProcess());
+        EXPECT_EQ(test::wait(preview).error(), u"Template content is empty."_s);
+    }
+}
+
+TEST_F(DocsTest, PreviewOfTheDefaultTemplateIsAPngInAPrivateFolder) {
+    const QString defaultTemplate = *m_api.getDefaultTemplate(DocKind::invoice).value();
+    const Res<QString> png = test::wait(docs().previewDoc(defaultTemplate, DocKind::invoice));
+    ASSERT_TRUE(png.hasValue()) << png.errorText().toStdString();
+    ASSERT_TRUE(isPng(*png.value()));
+    // One A4 page.
+    const QImage page(*png.value());
+    EXPECT_GT(page.height(), page.width());
+
+    const QString dir = QFileInfo(*png.value()).path();
+    EXPECT_EQ(dir, *Docs::privateTempDir().value());
+    EXPECT_NE(QDir(dir).canonicalPath(), QDir(QDir::tempPath()).canonicalPath());
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(dir).permissions() & others, QFileDevice::Permissions());
+    EXPECT_EQ(test::readFile(dir + u"/preview_invoice_data.json"_s),
+              *Assets::load(u"assets/typst/preview_invoice_data.json"_s).value());
+}
+
+TEST_F(DocsTest, PreviewsStartedTogetherEachRenderTheirFirstPage) {
+    // Several pages need a page number in Typst's output name; the preview shows the first.
+    const QString threePages = u"= First page\n#pagebreak()\nSecond\n#pagebreak()\nThird"_s;
+    const QString onePage = u"= Only page"_s;
+    // The second waits for the first, whose files it shares.
+    const FRes<QString> first = docs().previewDoc(threePages, DocKind::invoice);
+    const FRes<QString> second = docs().previewDoc(onePage, DocKind::invoice);
+    const Res<QString> one = test::wait(first);
+    const Res<QString> two = test::wait(second);
+    ASSERT_TRUE(one.hasValue()) << one.errorText().toStdString();
+    ASSERT_TRUE(two.hasValue()) << two.errorText().toStdString();
+    EXPECT_EQ(QFileInfo(*one.value()).fileName(), u"preview-1.png"_s);
+    EXPECT_TRUE(isPng(*two.value()));
+    const QString dir = QFileInfo(*two.value()).path();
+    EXPECT_EQ(test::readFile(dir + u"/preview.typ"_s), onePage.toUtf8());
+    // The pages of the earlier preview are gone.
+    EXPECT_EQ(QDir(dir).entryList({u"preview-*.png"_s}), QStringList{u"preview-1.png"_s});
+}
+
+TEST(DocsName, ProposedFileNamesHoldNoPathOrReservedCharacters) {
+    struct Case {
+        std::optional<QString> name;
+        QString expected;
+    };
+    const Case cases[] = {
+        {u"March order"_s, u"March order"_s},
+        {u"../../etc/passwd"_s, u".._.._etc_passwd"_s},
+        {u"a\\b:c*d?e\"f<g>h|i"_s, u"a_b_c_d_e_f_g_h_i"_s},
+        {u"line\nbreak"_s, u"line_break"_s},
+        {u"  trailing dots... "_s, u"trailing dots"_s},
+        {u"CON"_s, u"_CON"_s},
+        {u"..."_s, u"Invoice"_s},
+        {u""_s, u"Invoice"_s},
+        {std::nullopt, u"Invoice"_s},
+        {QString(300, u'x'), QString(200, u'x')},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Docs::proposedName(c.name, u"Invoice"_s), c.expected)
+            << c.name.value_or(u"<none>"_s).toStdString();
+    }
+}
