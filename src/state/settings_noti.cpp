@@ -1,5 +1,7 @@
 #include "state/settings_noti.h"
 
+#include "state/api_noti.h"
+#include "state/company_noti.h"
 #include "state/modal_notifier.h"
 
 namespace SettingsModelExt {
@@ -33,13 +35,22 @@ SettingsModel SettingsNoti::defaults() {
 
 void SettingsNoti::setColor(std::optional<Argb> color) {
     if (color) {
-        setValue(SettingsModelExt::copyWith(current(), color));
+        save(SettingsModelExt::copyWith(current(), color));
     }
 }
 
 void SettingsNoti::setThemeKind(std::optional<ThemeKind> kind) {
     if (kind) {
-        setValue(SettingsModelExt::copyWith(current(), std::nullopt, kind));
+        save(SettingsModelExt::copyWith(current(), std::nullopt, kind));
+    }
+}
+
+void SettingsNoti::save(const SettingsModel& settings) {
+    setValue(settings);
+    const Res<SettingsModel> saved = apiOf(ref()).updateSettings(settings);
+    if (saved.isErr()) {
+        logger().error(*saved.error());
+        ref().notifier(settingsModalProv).error(*saved.error());
     }
 }
 
@@ -47,7 +58,22 @@ void SettingsNoti::setValue(const SettingsModel& settings) {
     setState(AsyncState<SettingsModel>::data(settings));
 }
 
-AsyncState<SettingsModel> SettingsNoti::build(Ref&) {
+AsyncState<SettingsModel> SettingsNoti::build(Ref& ref) {
+    ref.listen(compProv, [this](const CompanyModel&) {
+        const Res<SettingsModel> read = apiOf(this->ref()).getSettings();
+        if (read.hasValue()) {
+            setValue(*read.value());
+        } else if (read.isErr()) {
+            logger().error(*read.error());
+        }
+    });
+    // A company already open when the settings are first used: its settings, read now.
+    if (ref.read(compProv).id) {
+        const Res<SettingsModel> read = apiOf(ref).getSettings();
+        if (read.hasValue()) {
+            return AsyncState<SettingsModel>::data(*read.value());
+        }
+    }
     return AsyncState<SettingsModel>::data(defaults());
 }
 

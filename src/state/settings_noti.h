@@ -18,16 +18,19 @@ AppTheme toTheme(const SettingsModel& settings);
 
 /*
  * settingsProv's notifier: the display settings of the current company (accent colour and brightness), which
- * themeProv follows. It starts from the defaults (row 1, the default accent, light); loading them from the
- * open company and saving each change go through the data facade. Lives as long as the store.
+ * themeProv follows. It starts from the defaults (row 1, the default accent, light) and reads the settings
+ * row through the data facade whenever the current company (compProv) changes; a failed read keeps what it
+ * held. Each change is saved at once; a failed save shows in the settings panel and the change stays in
+ * effect until the settings are read again. Lives as long as the store.
  */
 class SettingsNoti final : public Notifier<AsyncState<SettingsModel>> {
 public:
     static SettingsModel defaults();
 
-    // Null arguments are ignored; the other setting is kept.
+    // Null arguments are ignored; the other setting is kept. Saved.
     void setColor(std::optional<Argb> color);
     void setThemeKind(std::optional<ThemeKind> kind);
+    // Not saved.
     void setValue(const SettingsModel& settings);
 
 protected:
@@ -36,6 +39,7 @@ protected:
 private:
     // The record now held, or the defaults while none is.
     SettingsModel current() const;
+    void save(const SettingsModel& settings);
 };
 
 inline constexpr Prov<SettingsNoti> settingsProv{Life::keepAlive};
