@@ -26,9 +26,9 @@ private:
 
 inline constexpr Family<LoadCompNoti> loadCompProv{Life::autoDispose};
 
-// Closes every modal, discards what belonged to the company open before, opens the company's database as the
-// current one and, on success, makes its record the current company (compProv). A failure leaves no company
-// open.
+// Closes every modal, opens the company's database as the current one (closing the one open before), discards
+// what belonged to the company open before and, on success, makes the company's record the current company
+// (compProv). A failure leaves no company open.
 Res<CompanyModel> enterCompany(Scope& scope, const CompanyModel& company);
 // "Exit company": closes every modal, closes the company's database and discards what belonged to it.
 void exitCompany(Scope& scope);
