@@ -84,8 +84,9 @@ Res<QString> Paths::companyName(const QString& name) {
     if (trimmed.isEmpty()) {
         return resErr(QStringLiteral("Missing company name."));
     }
-    // The name is typed by the user and becomes a folder of the application folder.
-    if (!isPortableName(trimmed)) {
+    // The name is typed by the user and becomes a folder of the application folder. A hidden folder would
+    // never be listed (half-built companies are hidden while they are created).
+    if (!isPortableName(trimmed) || trimmed.startsWith(QLatin1Char('.'))) {
         return resErr(companyNameErr(), QStringLiteral("refused company name: ") + trimmed);
     }
     return resOk(trimmed);

@@ -9,6 +9,7 @@
 #include "storage/joins.h"
 #include "storage/repo.h"
 #include "storage/sql.h"
+#include "storage/uuid.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -91,30 +92,34 @@ Res<CompanyModel> CompanyRepo::add(CompanyModel company, const Database::Creatio
     }
     const QString dir = folder.value()->path();
     company.name = QFileInfo(dir).fileName();
-    if (!QDir().mkpath(dir)) {
+    // The company is built in a hidden folder beside its final place and renamed into place when complete, so
+    // an interrupted creation never leaves a company that lists but cannot be opened. Hidden folders are not
+    // listed as companies.
+    const QString staging = QFileInfo(dir).path() + QStringLiteral("/.creating-") + Uuid::v7();
+    if (!QDir().mkpath(staging)) {
         return resErr(dirErr(dir));
     }
-    const QString templates = dir + QLatin1Char('/') + templatesFolder();
+    const QString templates = staging + QLatin1Char('/') + templatesFolder();
     if (!QDir().mkpath(templates)) {
-        return resErr(dirErr(templates));
+        cleanupOnErr(staging);
+        return resErr(dirErr(dir + QLatin1Char('/') + templatesFolder()));
     }
     const ResV written = writeTemplates(templates);
     if (written.isErr()) {
+        cleanupOnErr(staging);
         return written.upErr<CompanyModel>();
     }
 
-    const Res<QString> dbPath = Paths::companyDb(*company.name);
-    const auto opened =
-        dbPath.isErr() ? dbPath.upErr<std::shared_ptr<Database>>() : Database::open(*dbPath.value(), schema);
+    const auto opened = Database::open(staging + QStringLiteral("/database.db"), schema);
     if (opened.isErr()) {
-        cleanupOnErr(dir);
+        cleanupOnErr(staging);
         return resErr(
             QStringLiteral("Could not create company database, possible database initialization error."));
     }
     const std::shared_ptr<Database> db = *opened.value();
     const auto fail = [&](const QString& message) -> Res<CompanyModel> {
         db->close();
-        cleanupOnErr(dir);
+        cleanupOnErr(staging);
         return resErr(message);
     };
 
@@ -133,9 +138,12 @@ Res<CompanyModel> CompanyRepo::add(CompanyModel company, const Database::Creatio
     if (address.isErr()) {
         return fail(address.errorText());
     }
-    const ResV closed = db->close();
-    if (closed.isErr()) {
-        logger().error(QStringLiteral("Error while closing company database."));
+    if (db->close().isErr()) {
+        return fail(QStringLiteral("Error while closing company database."));
+    }
+    if (QFileInfo::exists(dir) || !QDir().rename(staging, dir)) {
+        cleanupOnErr(staging);
+        return resErr(dirErr(dir));
     }
     return stored;
 }

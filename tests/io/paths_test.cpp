@@ -89,7 +89,7 @@ TEST(Paths, CompanyNamesMustBeFolderNamesOnEverySystem) {
         {QString(255, QLatin1Char('a')), QString(255, QLatin1Char('a'))},
         {QStringLiteral("COM10"), QStringLiteral("COM10")},
         {QStringLiteral("CONSOLE"), QStringLiteral("CONSOLE")},
-        {QStringLiteral("..x"), QStringLiteral("..x")},
+        {QStringLiteral("x..y"), QStringLiteral("x..y")},
         {QStringLiteral("M\u00fcller & S\u00f6hne GmbH"), QStringLiteral("M\u00fcller & S\u00f6hne GmbH")},
     };
     const QString docs = Paths::docs().value().value_or(QString());

@@ -153,12 +153,15 @@ TEST_F(CompanyRepoTest, AFailedCreationRemovesTheFolder) {
         EXPECT_EQ(CompanyRepo::add(named(QStringLiteral("Half Made")), c.schema).error(), c.message)
             << c.what;
         EXPECT_FALSE(QFileInfo::exists(dir(QStringLiteral("Half Made")))) << c.what;
+        EXPECT_TRUE(
+            QDir(test::docsDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+            << c.what << ": nothing half-built is left, hidden or not";
     }
 }
 
 TEST_F(CompanyRepoTest, NamesAreCheckedBeforeAnythingIsMade) {
     test::LogCapture log;
-    for (const char* name : {"..", "a/b", "CON", "com1.txt", "Acme.", "a:b"}) {
+    for (const char* name : {"..", "a/b", "CON", "com1.txt", "Acme.", "a:b", ".hidden"}) {
         EXPECT_EQ(add(QString::fromUtf8(name)).error(),
                   QStringLiteral("Company name can't be used as a folder name."))
             << name;
@@ -173,6 +176,7 @@ TEST_F(CompanyRepoTest, TheCompanyListIsSortedAndHoldsOnlyRealFolders) {
         ASSERT_TRUE(QDir().mkpath(dir(QString::fromUtf8(name))));
     }
     test::writeFile(dir(QStringLiteral("notes.txt")), "not a company");
+    ASSERT_TRUE(QDir().mkpath(dir(QStringLiteral(".creating-0001")))) << "an interrupted creation";
     const QString outside = QDir::homePath() + QStringLiteral("/outside");
     ASSERT_TRUE(QDir().mkpath(outside));
     test::writeFile(outside + QStringLiteral("/keep.txt"), "kept");
