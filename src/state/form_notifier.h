@@ -2,6 +2,7 @@
 
 #include "core/logger.h"
 #include "core/res.h"
+#include "state/company_noti.h"
 #include "state/form_key.h"
 #include "state/form_kind.h"
 #include "state/form_records.h"
@@ -99,7 +100,7 @@ void logUninitialised();
 /*
  * formProv<T>'s notifier: the one form of a record type. Its state lives until a successful submit
  * invalidates it; a form closed without submitting keeps it until the next showForm of the type starts
- * afresh. Only one form is shown at a time.
+ * afresh, and goes with the company. Only one form is shown at a time.
  */
 template <FormRecordType T>
 class FormNotifier final : public Notifier<FormState<T>> {
@@ -150,7 +151,9 @@ public:
     }
 
 protected:
-    FormState<T> build(Ref&) override {
+    FormState<T> build(Ref& ref) override {
+        // A form belongs to the company it was opened in.
+        ref.watch(companyScopeProv);
         FormState<T> out;
         out.form.formKey = std::make_shared<FormKey>();
         out.form.result = FormRecord<T>::create();

@@ -1,10 +1,16 @@
 #include "model/records.h"
 #include "state/drag_noti.h"
 #include "state/drop_modal.h"
+#include "state/modal_notifier.h"
+#include "state/module_drop_handler.h"
+#include "state/req_noti.h"
 #include "support/test_support.h"
 
+#include <array>
 #include <gtest/gtest.h>
+#include <set>
 #include <stdexcept>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -174,4 +180,117 @@ TEST_F(DropTest, AFailingConversionIsReportedAndCostsNoRecordAlreadyTaken) {
     EXPECT_EQ(state().message, u"Hello"_s);
     dialog().close();
     EXPECT_EQ(received, (std::vector<Item>{{EntityKind::product, 1}}));
+}
+
+namespace {
+
+// The modules of the dashboard.
+constexpr std::array<EntityKind, 10> modules = {
+    EntityKind::product, EntityKind::variant, EntityKind::material, EntityKind::vendor, EntityKind::person,
+    EntityKind::address, EntityKind::invoice, EntityKind::payment,  EntityKind::box,    EntityKind::movement};
+
+std::set<EntityKind> lit(EntityKind dragged) {
+    std::set<EntityKind> out;
+    for (const EntityKind target : modules) {
+        if (ModuleDropHandler(target, dragged).canAccept()) {
+            out.insert(target);
+        }
+    }
+    return out;
+}
+
+AnyRecord address(qint64 id, const QString& name, RelationKind owner) {
+    AddressModel out;
+    out.id = id;
+    out.name = name;
+    out.relation = RelationModel();
+    out.relation->kind = owner;
+    return AnyRecord(std::move(out));
+}
+
+} // namespace
+
+TEST(ModuleDropTest, TheAcceptTable) {
+    using K = EntityKind;
+    const std::vector<std::pair<K, std::set<K>>> lights = {
+        {K::product, {K::variant, K::box, K::invoice, K::movement}},
+        {K::variant, {K::box, K::invoice, K::movement}},
+        {K::material, {K::box, K::invoice, K::movement}},
+        {K::vendor, {K::invoice, K::payment, K::movement, K::address, K::person}},
+        {K::person, {}},
+        {K::address, {K::box}},
+        {K::invoice, {K::payment, K::movement}},
+        {K::payment, {}},
+        {K::box, {K::movement}},
+        {K::movement, {}},
+    };
+    for (const auto& [dragged, targets] : lights) {
+        EXPECT_EQ(lit(dragged), targets) << enumText(dragged).toStdString();
+    }
+    EXPECT_FALSE(ModuleDropHandler(K::box, std::nullopt).canAccept());
+    EXPECT_EQ(ModuleDropHandler(K::box, std::nullopt).hint(), QString());
+
+    // Every accepted pair can be linked by the list queries, and every other pair is refused by both.
+    for (const EntityKind target : modules) {
+        for (const EntityKind dragged : modules) {
+            EXPECT_EQ(ModuleDropHandler(target, dragged).canAccept(),
+                      LinkReq::of(target, dragged, 1, u"x"_s).has_value())
+                << enumText(target).toStdString() << " <- " << enumText(dragged).toStdString();
+        }
+    }
+
+    const std::vector<std::tuple<K, K, QString>> hints = {
+        {K::variant, K::product, u"Show variants of this product"_s},
+        {K::box, K::material, u"Show available stock for this item"_s},
+        {K::box, K::address, u"Show stock at this address"_s},
+        {K::invoice, K::variant, u"Show with linked line items"_s},
+        {K::invoice, K::vendor, u"Show invoices for this vendor"_s},
+        {K::payment, K::invoice, u"Show payments made towards this invoice"_s},
+        {K::payment, K::vendor, u"Show payments linked to this vendor"_s},
+        {K::movement, K::product, u"Show related stock history"_s},
+        {K::movement, K::box, u"Show related stock history"_s},
+        {K::movement, K::invoice, u"Show linked to this invoice"_s},
+        {K::movement, K::vendor, u"Show linked to this vendor"_s},
+        {K::address, K::vendor, u"Show vendor addresses"_s},
+        {K::person, K::vendor, u"Show vendor contacts"_s},
+    };
+    for (const auto& [target, dragged, hint] : hints) {
+        EXPECT_EQ(ModuleDropHandler(target, dragged).hint(), hint) << enumText(target).toStdString();
+    }
+}
+
+TEST(ModuleDropTest, DropsLinkTheModuleAndItsDataViewButNotToThirdPartyStock) {
+    Store store;
+    const auto boxes = store.watch(reqProv(EntityKind::box));
+    const auto boxData = store.watch(reqDataProv(EntityKind::box));
+
+    ModuleDropHandler(EntityKind::box, EntityKind::address)
+        .onAccept(store, address(8, u"Harbour"_s, RelationKind::other));
+    EXPECT_TRUE(boxes.value().links.empty());
+    EXPECT_TRUE(boxData.value().links.empty());
+    const ModalState alert = store.read(modalProv(ModalKind::alert));
+    EXPECT_EQ(alert.status, ModalStatus::shown);
+    EXPECT_EQ(alert.title, u"Can't search for stock in third party addresses."_s);
+    const auto* body = dynamic_cast<const MsgBody*>(alert.body.get());
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->message, u"Address [Harbour] is not set as user-owned and cannot track stock."_s);
+
+    ModuleDropHandler(EntityKind::box, EntityKind::address)
+        .onAccept(store, address(9, u"Depot"_s, RelationKind::own));
+    ModuleDropHandler(EntityKind::box, EntityKind::product)
+        .onAccept(store, record<ProductModel>(3, u"Chair"_s));
+    // A second catalogue record takes the place of the first.
+    ModuleDropHandler(EntityKind::box, EntityKind::variant)
+        .onAccept(store, record<VariantModel>(4, u"Blue"_s));
+    for (const ReqState& req : {boxes.value(), boxData.value()}) {
+        ASSERT_EQ(req.links.size(), 2u);
+        EXPECT_EQ(req.links[0].kind, EntityKind::variant);
+        EXPECT_EQ(req.links[0].id, 4);
+        EXPECT_TRUE(req.links[0].hasInventory);
+        EXPECT_EQ(req.links[1].kind, EntityKind::address);
+        EXPECT_FALSE(req.links[1].hasInventory);
+    }
+    // A kind the module does not take changes nothing.
+    ModuleDropHandler(EntityKind::box, EntityKind::vendor).onAccept(store, record<VendorModel>(5, u"V"_s));
+    EXPECT_EQ(boxes.value().links.size(), 2u);
 }
