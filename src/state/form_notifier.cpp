@@ -1,5 +1,7 @@
 #include "state/form_notifier.h"
 
+#include "state/kind_dispatch.h"
+
 using namespace Qt::StringLiterals;
 
 namespace FormEngine {
@@ -28,3 +30,12 @@ void logUninitialised() {
 }
 
 } // namespace FormEngine
+
+Res<FormOps*> toFormProv(const Scope& scope, EntityKind kind) {
+    FormOps* out = nullptr;
+    visitKind(kind, [&]<typename T>(std::type_identity<T>) { out = &scope.notifier(formProv<T>); });
+    if (!out) {
+        return resErr(u"toFormProv()"_s, u"toFormProv() for "_s + enumText(kind));
+    }
+    return resOk(out);
+}

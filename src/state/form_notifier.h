@@ -97,13 +97,33 @@ void logInvalid(const QStringList& messages);
 void logUninitialised();
 } // namespace FormEngine
 
+// What code holding only a kind does with its form cell (toFormProv).
+class FormOps {
+public:
+    virtual ~FormOps() = default;
+
+    // True while the form slot is in use; then the alert has been shown.
+    virtual bool isFormShown() = 0;
+    // Validates every field of the attached form view; false without one.
+    virtual bool isValid() const = 0;
+    // Nothing until the form is initialised.
+    virtual std::optional<FormKind> formKind() const = 0;
+    // Runs the form's submit, as its button does.
+    virtual void submit() = 0;
+
+protected:
+    FormOps() = default;
+    FormOps(const FormOps&) = default;
+    FormOps& operator=(const FormOps&) = default;
+};
+
 /*
  * formProv<T>'s notifier: the one form of a record type. Its state lives until a successful submit
  * invalidates it; a form closed without submitting keeps it until the next showForm of the type starts
  * afresh, and goes with the company. Only one form is shown at a time.
  */
 template <FormRecordType T>
-class FormNotifier final : public Notifier<FormState<T>> {
+class FormNotifier final : public Notifier<FormState<T>>, public FormOps {
 public:
     // Reads the record to edit; nothing means a fresh record. Runs before the form opens.
     using Loader = std::function<Res<T>()>;
@@ -125,11 +145,9 @@ public:
         this->ref().notifier(modalProv(ModalKind::form)).show(std::move(form), icon, title);
     }
 
-    // True while the form slot is in use; then the alert has been shown.
-    bool isFormShown() { return FormEngine::refuseWhileShown(this->ref()); }
+    bool isFormShown() override { return FormEngine::refuseWhileShown(this->ref()); }
 
-    // Validates every field of the attached form view; false without one.
-    bool isValid() const {
+    bool isValid() const override {
         const std::optional<QStringList> messages = this->state().form.formKey->validate();
         if (!messages) {
             return false;
@@ -139,6 +157,14 @@ public:
             return false;
         }
         return true;
+    }
+
+    std::optional<FormKind> formKind() const override { return this->state().form.kind; }
+
+    void submit() override {
+        // A copy: submitting replaces the state that holds it.
+        const std::function<void()> run = this->state().form.submit;
+        run();
     }
 
     // A field's change written into the result in place. Fields keep their own values, so watchers are told
@@ -244,3 +270,6 @@ inline constexpr const auto& boxFormProv = formProv<BoxModel>;
 inline constexpr const auto& movementFormProv = formProv<MovementModel>;
 inline constexpr const auto& fileFormProv = formProv<FileModel>;
 inline constexpr const auto& tmplFormProv = formProv<TemplateModel>;
+
+// The form cell of the entity kind's record type, built; the kind `entity` fails with "toFormProv()".
+Res<FormOps*> toFormProv(const Scope& scope, EntityKind kind);

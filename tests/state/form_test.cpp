@@ -237,3 +237,22 @@ TEST_F(FormTest, ALoadFailureIsTheFormsStateAndConfigurePresetsTheResult) {
     EXPECT_EQ(payment.form.result.invoice->kind(), EntityKind::invoice);
     EXPECT_EQ(payment.form.initial.invoice->id, std::nullopt);
 }
+
+TEST_F(FormTest, KindDispatchReachesTheFormOfTheKindsRecordType) {
+    {
+        test::LogCapture log;
+        EXPECT_EQ(toFormProv(store, EntityKind::entity).error(), u"toFormProv()"_s);
+    }
+    const Res<FormOps*> ops = toFormProv(store, EntityKind::product);
+    ASSERT_TRUE(ops.hasValue());
+    EXPECT_EQ((*ops.value())->formKind(), std::nullopt);
+    openProduct(FormKind::add);
+    EXPECT_EQ((*ops.value())->formKind(), FormKind::add);
+    EXPECT_FALSE((*ops.value())->isValid());
+
+    ShownForm<ProductModel> view(store, productFormProv);
+    EXPECT_TRUE((*ops.value())->isValid());
+    (*ops.value())->submit();
+    EXPECT_EQ(submitted.size(), 1);
+    EXPECT_FALSE((*ops.value())->isFormShown());
+}
