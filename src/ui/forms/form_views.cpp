@@ -7,9 +7,11 @@
 
 namespace FormViews {
 
-void registerViews(BodyViews& views) {
-    views.add<FormBody>(
-        [](Store& store, const std::shared_ptr<const FormBody>& body) { return body->make(store); });
+void registerViews(Store& store, BodyViews& views) {
+    views.add<FormBody>([](Store& s, const std::shared_ptr<const FormBody>& body) { return body->make(s); });
+    store.notifier(viewsProv<CompanyModel>).set({.form = [] {
+        return CompanyForm::body(CompanyFormOpts::add());
+    }});
 }
 
 } // namespace FormViews
