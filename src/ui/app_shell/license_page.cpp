@@ -84,6 +84,9 @@ LicensePage::LicensePage(Store& store, QWidget* parent)
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setWidget(list);
+        // On the page's own background.
+        list->setAutoFillBackground(false);
+        scroll->viewport()->setAutoFillBackground(false);
         scroll->setFixedWidth(listWidth);
         body->addWidget(scroll);
         m_text = new QPlainTextEdit;

@@ -6,6 +6,7 @@
 #include "ui/base/txt.h"
 #include "ui/modal/body_views.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -52,8 +53,12 @@ private:
 };
 
 QImage pictureOf(const HelpEntry& entry) {
-    const Res<QByteArray> bytes = Assets::load(entry.picture);
     QImage out;
+    // An entry may come without a picture; that is no failure worth a log line.
+    if (!QFile::exists(QStringLiteral(":/") + entry.picture)) {
+        return out;
+    }
+    const Res<QByteArray> bytes = Assets::load(entry.picture);
     if (bytes.hasValue()) {
         out.loadFromData(*bytes.value());
     }

@@ -101,8 +101,10 @@ void type(QWidget* form, const QString& field, const QString& text) {
     }
 }
 
-QImage picture(QWidget* window) {
-    return window->grab().toImage().scaledToWidth(960, Qt::SmoothTransformation);
+// The view as a help picture: at most 960 wide.
+QImage picture(QWidget* view) {
+    const QImage shot = view->grab().toImage();
+    return shot.width() > 960 ? shot.scaledToWidth(960, Qt::SmoothTransformation) : shot;
 }
 
 } // namespace
@@ -125,6 +127,9 @@ void shootApp(Store& store, const Save& save,
     seed(store, u"Saltmarsh Provisions"_s, u"Saltmarsh Provisions Co."_s, u"$"_s);
 
     Licenses::addLicenses();
+    if (QCoreApplication::applicationVersion().isEmpty()) {
+        QCoreApplication::setApplicationVersion(QStringLiteral(MORVANE_VERSION));
+    }
     VersionServer server;
     store.notifier(versionSourceProv).set(VersionSource{server.url(), std::chrono::milliseconds(3000)});
     {
@@ -133,9 +138,11 @@ void shootApp(Store& store, const Save& save,
         app.show();
         settle(300);
         save(&app, u"home"_s);
-        savePicture(picture(&app), u"help-0"_s);
-
         HomeView* homeView = homeOf(app);
+        if (homeView) {
+            savePicture(picture(homeView->companies()), u"help-0"_s);
+        }
+
         press(homeView ? homeView->findChild<QWidget*>(u"add"_s) : nullptr);
         auto* form = dynamic_cast<BaseFormView*>(app.overlay()->modal(ModalKind::form)->body());
         type(form, u"name"_s, u"Juniper Tea House"_s);
@@ -143,7 +150,7 @@ void shootApp(Store& store, const Save& save,
         type(form, u"currSym"_s, u"$"_s);
         type(form, u"currMu"_s, u"2"_s);
         settle(50);
-        savePicture(picture(&app), u"help-1"_s);
+        savePicture(picture(app.overlay()->modal(ModalKind::form)), u"help-1"_s);
         closeAllModals(store);
         settle(50);
 
@@ -152,7 +159,7 @@ void shootApp(Store& store, const Save& save,
         type(form, u"currMu"_s, u"7"_s);
         press(form ? form->submitButton() : nullptr);
         save(&app, u"company-form-error"_s);
-        savePicture(picture(&app), u"help-2"_s);
+        savePicture(picture(app.overlay()->modal(ModalKind::form)), u"help-2"_s);
         closeAllModals(store);
         settle(50);
 
