@@ -147,6 +147,26 @@ TEST_F(ShellTest, DeleteAsksThenRemovesTheTileAndTheFolder) {
     EXPECT_FALSE(folderExists(u"Gamma"_s));
 }
 
+TEST_F(ShellTest, AfterADeleteAndAnAddEveryTileStandsForItsOwnCompany) {
+    // The list numbers companies by position, so a refetch gives the same ids to other companies.
+    seed(u"Able"_s);
+    seed(u"Baker"_s);
+    open();
+    openMenu(tile(u"Able"_s));
+    click(menuEntry(u"Delete"_s));
+    click(dynamic_cast<ConfirmationAlert*>(body(ModalKind::alert))->confirmButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status(ModalKind::alert) == ModalStatus::closed; }, 2000));
+    click(home()->findChild<BtnBase*>(u"add"_s));
+    QTest::keyClicks(line(form(), u"name"_s), u"Charlie"_s);
+    QTest::keyClicks(line(form(), u"currMu"_s), u"2"_s);
+    submit();
+    QStringList names = tileNames();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{u"Baker"_s, u"Charlie"_s}));
+    click(tile(u"Charlie"_s)->button());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store.read(compProv).name == u"Charlie"_s; }, 2000));
+}
+
 TEST_F(ShellTest, ASecondFormWhileOneIsOpenShowsTheAlertAndKeepsTheOpenForm) {
     seed(u"Delta"_s);
     open();
