@@ -32,7 +32,7 @@ namespace {
 constexpr qint64 companySize = 1'000'000;
 constexpr qint64 exportedInvoices = 100'000;
 constexpr int csvRuns = 5;
-constexpr int pdfRuns = 9;
+constexpr int pdfRuns = 21;
 
 [[noreturn]] void fail(const QString& what) {
     std::fprintf(stderr, "%s\n", what.toUtf8().constData());
@@ -180,6 +180,8 @@ void csvBench(const QString& cacheDir, const QString& home, BenchPlatform& platf
 
     std::vector<double> oursMs;
     std::vector<double> theirsMs;
+    // Throughput ratios of each export and the sqlite3 run right after it.
+    std::vector<double> ratios;
     for (int run = 0; run < csvRuns; ++run) {
         oursMs.push_back(timeMs([&] {
             const Res<QString> done = await(exporter.entity(EntityKind::invoice, req));
@@ -188,6 +190,7 @@ void csvBench(const QString& cacheDir, const QString& home, BenchPlatform& platf
             }
         }));
         theirsMs.push_back(timeMs([&] { runProcess(sqlite, sqliteArgs, theirs); }));
+        ratios.push_back(theirsMs.back() / oursMs.back());
     }
     // Our file has the description rows and an empty line before the header.
     const qint64 rows = lineCount(ours) - 3 - 1;
@@ -198,7 +201,7 @@ void csvBench(const QString& cacheDir, const QString& home, BenchPlatform& platf
     const double oursPerS = static_cast<double>(rows) / (median(oursMs) / 1000);
     const double theirsPerS = static_cast<double>(rows) / (median(theirsMs) / 1000);
     std::printf("BENCH export_csv_100k rows=%lld rows_per_s=%.0f sqlite3_rows_per_s=%.0f ratio=%.2f\n",
-                static_cast<long long>(rows), oursPerS, theirsPerS, oursPerS / theirsPerS);
+                static_cast<long long>(rows), oursPerS, theirsPerS, median(ratios));
     std::fflush(stdout);
     api.unloadCompany();
 }
@@ -268,12 +271,16 @@ void pdfBench(BenchPlatform& platform) {
 
     std::vector<double> oursMs;
     std::vector<double> bareMs;
+    // Each export is compared with the compile run right after it, so that a busy moment of the shared
+    // machine weighs on both sides of a ratio.
+    std::vector<double> ratios;
     for (int run = 0; run < pdfRuns; ++run) {
         oursMs.push_back(timeMs(exportOnce));
         bareMs.push_back(timeMs([&] { runProcess(typst, bareArgs); }));
+        ratios.push_back(oursMs.back() / bareMs.back());
     }
     std::printf("BENCH invoice_pdf lines=20 app_ms=%.1f typst_ms=%.1f ratio=%.2f\n", median(oursMs),
-                median(bareMs), median(oursMs) / median(bareMs));
+                median(bareMs), median(ratios));
     std::fflush(stdout);
     if (const QString keep = qEnvironmentVariable("MORVANE_BENCH_KEEP_PDF"); !keep.isEmpty()) {
         QFile::remove(keep);

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -36,10 +35,12 @@ QString join(const QString& dir, const QString& name) {
     return dir + QLatin1Char('/') + name;
 }
 
-// Replaces the file whole, so that Typst never reads half of it.
+// Creates or truncates the file. Typst reads these files only once they are written: the previews wait for
+// each other, and an export runs Typst after writing its data.
 ResV writeFile(const QString& path, const QByteArray& bytes, const QString& failure) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
+        !file.flush()) {
         return resErr(failure, path + QStringLiteral(": ") + file.errorString());
     }
     return resOk();
