@@ -252,24 +252,6 @@ std::vector<std::optional<QString>> EntExport<T>::row(qint64 rowNo, const T& rec
     return cells;
 }
 
-template <EntityRecord T>
-std::vector<std::pair<QString, std::optional<QString>>> EntExport<T>::rows(qint64 rowNo,
-                                                                           const T* record) const {
-    std::vector<std::pair<QString, std::optional<QString>>> out;
-    out.reserve(m_columns.size());
-    if (!record) {
-        for (const ExportColumn<T>& column : m_columns) {
-            out.emplace_back(column.header, std::nullopt);
-        }
-        return out;
-    }
-    std::vector<std::optional<QString>> cells = row(rowNo, *record);
-    for (size_t i = 0; i < m_columns.size(); ++i) {
-        out.emplace_back(m_columns[i].header, std::move(cells[i]));
-    }
-    return out;
-}
-
 template class EntExport<ProductModel>;
 template class EntExport<VariantModel>;
 template class EntExport<MaterialModel>;

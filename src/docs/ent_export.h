@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <optional>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 // Whether a cell holds a text a person typed (guarded against formulas when written) or one the application
@@ -50,8 +49,6 @@ public:
     QStringList headers() const;
     // The cells of a record in header order; typed texts are guarded (Csv::guard).
     std::vector<std::optional<QString>> row(qint64 rowNo, const T& record) const;
-    // Header and cell of each column; without a record every cell is empty.
-    std::vector<std::pair<QString, std::optional<QString>>> rows(qint64 rowNo, const T* record) const;
 
 private:
     MoneyFormatState m_money;
