@@ -3,6 +3,7 @@
 // growth of the first pages from the small company to the large one.
 #include "api/local_api.h"
 #include "bench/generate.h"
+#include "io/no_platform.h"
 #include "storage/database.h"
 #include "storage/repo_gen.h"
 
@@ -102,17 +103,6 @@ struct Case final {
 // Page sizes of the dashboard modules.
 constexpr qint64 catalogueRows = 6;
 constexpr qint64 invoiceRows = 4;
-
-// The facade of one loaded company; the benchmark opens no dialogs and launches nothing.
-class BenchPlatform final : public Platform {
-public:
-    std::optional<QString> pickImage() override { return std::nullopt; }
-    std::optional<QStringList> pickForUpload(bool, const QStringList&, const QString&, PickType) override {
-        return std::nullopt;
-    }
-    std::optional<QString> pickForSave(const QString&, const QString&) override { return std::nullopt; }
-    bool openUrl(const QUrl&) override { return false; }
-};
 
 class BenchCompany final : public CurrentCompany {
 public:
@@ -245,7 +235,7 @@ int main(int argc, char** argv) {
     }
     qputenv("HOME", home.path().toUtf8());
     qunsetenv("XDG_CONFIG_HOME");
-    BenchPlatform platform;
+    NoPlatform platform;
     std::vector<std::unique_ptr<Company>> companies;
     for (const qint64 n : sizes) {
         const QString path = BenchGen::cachePath(cacheDir, n);

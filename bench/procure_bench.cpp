@@ -4,7 +4,7 @@
 // and an outgoing movement of 250 deductions from own boxes. Both sides start from copies of the same
 // prepared company database. Prints "BENCH procure_1000 facade_ms=<median> raw_ms=<median> ratio=<…>".
 #include "io/assets.h"
-#include "io/platform.h"
+#include "io/no_platform.h"
 #include "rules/movement_repo.h"
 #include "storage/current_company.h"
 #include "storage/entity_repo.h"
@@ -32,16 +32,6 @@ namespace {
 constexpr int perKind = 250;
 constexpr int products = 10;
 constexpr int iterations = 15;
-
-class NoPlatform final : public Platform {
-public:
-    std::optional<QString> pickImage() override { return std::nullopt; }
-    std::optional<QStringList> pickForUpload(bool, const QStringList&, const QString&, PickType) override {
-        return std::nullopt;
-    }
-    std::optional<QString> pickForSave(const QString&, const QString&) override { return std::nullopt; }
-    bool openUrl(const QUrl&) override { return false; }
-};
 
 class BenchCompany final : public CurrentCompany {
 public:

@@ -8,7 +8,7 @@
 //   - every company folder that lists opens as a whole company, or fails with the creation message.
 // Usage: crash_test <runs> [seed]. Prints "CRASH runs=<n> integrity_failures=<k> invariant_failures=<m>"
 // and exits with 1 when anything failed.
-#include "io/platform.h"
+#include "io/no_platform.h"
 #include "rules/exact_math.h"
 #include "rules/invoice_ext.h"
 #include "rules/invoice_rules.h"
@@ -41,16 +41,6 @@ const QString creationErr =
 constexpr int productCount = 3;
 // Kills land within this many milliseconds after the child is ready; its operations take a few each.
 constexpr int killWindowMs = 60;
-
-class NoPlatform final : public Platform {
-public:
-    std::optional<QString> pickImage() override { return std::nullopt; }
-    std::optional<QStringList> pickForUpload(bool, const QStringList&, const QString&, PickType) override {
-        return std::nullopt;
-    }
-    std::optional<QString> pickForSave(const QString&, const QString&) override { return std::nullopt; }
-    bool openUrl(const QUrl&) override { return false; }
-};
 
 class CrashCompany final : public CurrentCompany {
 public:
