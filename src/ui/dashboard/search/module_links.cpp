@@ -1,0 +1,149 @@
+#include "ui/dashboard/search/module_links.h"
+
+#include "ui/base/buttons/btn_base.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+bool sameLinks(const std::vector<LinkItem>& a, const std::vector<LinkItem>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const LinkItem& x, const LinkItem& y) {
+        return x.kind == y.kind && x.id == y.id && x.name == y.name && x.icon == y.icon;
+    });
+}
+
+// Scrolls the strip sideways while the pointer, pressed on it or on one of its buttons, is dragged along it.
+// It only watches: the buttons still see every event and tell a drag from a tap themselves.
+class DragScroll final : public QObject {
+public:
+    DragScroll(QScrollBar* bar, QObject* parent)
+        : QObject(parent)
+        , m_bar(bar) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* press = static_cast<QMouseEvent*>(event);
+            if (press->button() == Qt::LeftButton) {
+                m_anchor = press->globalPosition().x();
+                m_start = m_bar->value();
+                m_held = true;
+                m_dragging = false;
+            }
+            break;
+        }
+        case QEvent::MouseMove: {
+            auto* move = static_cast<QMouseEvent*>(event);
+            if (!m_held || !(move->buttons() & Qt::LeftButton)) {
+                break;
+            }
+            const qreal dx = move->globalPosition().x() - m_anchor;
+            if (!m_dragging && qAbs(dx) >= QApplication::startDragDistance()) {
+                m_dragging = true;
+            }
+            if (m_dragging) {
+                m_bar->setValue(m_start - qRound(dx));
+            }
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            m_held = false;
+            m_dragging = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QScrollBar* m_bar;
+    qreal m_anchor = 0;
+    int m_start = 0;
+    bool m_held = false;
+    bool m_dragging = false;
+};
+
+} // namespace
+
+ModuleLinks::ModuleLinks(Store& store, EntityKind kind, bool dataMode, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_req(store, kind, dataMode, [this] { follow(); }) {
+    auto* content = new QWidget;
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    m_row = new QHBoxLayout(content);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(gap);
+    m_row->addStretch(1);
+
+    m_scroll = new QScrollArea;
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFixedHeight(stripHeight);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scroll->setWidget(content);
+    m_drag = new DragScroll(m_scroll->horizontalScrollBar(), content);
+    content->installEventFilter(m_drag);
+
+    const int side = dataMode ? 0 : gap;
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(side, 0, side, gap);
+    column->addWidget(m_scroll);
+    follow();
+}
+
+void ModuleLinks::follow() {
+    if (!m_row) {
+        return;
+    }
+    const std::vector<LinkItem>& links = m_req.state().links;
+    setVisible(!links.empty());
+    if (sameLinks(links, m_shown)) {
+        return;
+    }
+    m_shown = links;
+    // A button may be the one whose tap removed its link: it goes once its handler returned.
+    for (BtnBase* button : std::as_const(m_buttons)) {
+        m_row->removeWidget(button);
+        button->hide();
+        button->deleteLater();
+    }
+    m_buttons.clear();
+    QWidget* content = m_scroll->widget();
+    for (const LinkItem& link : links) {
+        const EntityKind linkKind = link.kind;
+        auto* button = new BtnBase(m_store,
+                                   BtnSpec{.onTap = [this, linkKind] { removeLink(linkKind); },
+                                           .icon = link.icon,
+                                           .text = link.name,
+                                           .bg = [](const AppTheme& t) { return t.secondary; },
+                                           .fg = [](const AppTheme& t) { return t.bg; },
+                                           .lg = true,
+                                           .tooltip = link.exportName()},
+                                   content);
+        button->installEventFilter(m_drag);
+        m_row->insertWidget(static_cast<int>(m_buttons.size()), button);
+        m_buttons << button;
+    }
+}
+
+void ModuleLinks::removeLink(EntityKind linkKind) {
+    const std::vector<LinkItem>& links = m_req.state().links;
+    const auto found = std::find_if(links.begin(), links.end(),
+                                    [linkKind](const LinkItem& l) { return l.kind == linkKind; });
+    if (found != links.end()) {
+        m_req.noti().removeLink(static_cast<int>(found - links.begin()));
+    }
+}
