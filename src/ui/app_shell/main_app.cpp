@@ -6,6 +6,7 @@
 #include "ui/app_shell/license_page.h"
 #include "ui/dashboard/dashboard_view.h"
 #include "ui/dashboard/data/data_items.h"
+#include "ui/forms/date/cal_date_picker.h"
 #include "ui/forms/form_views.h"
 #include "ui/help/help_modal.h"
 #include "ui/home/home_view.h"
@@ -27,6 +28,7 @@ MainApp::MainApp(Store& store, QWidget* parent)
     setWindowTitle(QStringLiteral("Morvane"));
     store.notifier(platformProv).set(&m_platform);
     HelpModal::registerView(m_overlay->bodyViews());
+    CalDatePicker2::registerView(m_overlay->bodyViews());
     DataItems::registerView(m_overlay->bodyViews());
     FormViews::registerViews(store, m_overlay->bodyViews());
     m_nav->pushNamed(QStringLiteral("/"));
