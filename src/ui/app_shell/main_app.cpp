@@ -12,6 +12,7 @@
 #include "ui/home/home_view.h"
 #include "ui/modal/menu_overlay_portal.h"
 #include "ui/modal/modal_overlay.h"
+#include "ui/settings/settings_modal.h"
 #include "ui/theme_applier.h"
 
 #include <QPainter>
@@ -27,11 +28,16 @@ MainApp::MainApp(Store& store, QWidget* parent)
     , m_menus(new MenuOverlayPortal(store, this)) {
     setWindowTitle(QStringLiteral("Morvane"));
     store.notifier(platformProv).set(&m_platform);
-    HelpModal::registerView(m_overlay->bodyViews());
-    CalDatePicker2::registerView(m_overlay->bodyViews());
-    DataItems::registerView(m_overlay->bodyViews());
-    FormViews::registerViews(store, m_overlay->bodyViews());
+    fillOverlay(store, *m_overlay);
     m_nav->pushNamed(QStringLiteral("/"));
+}
+
+void MainApp::fillOverlay(Store& store, ModalOverlay& overlay) {
+    HelpModal::registerView(overlay.bodyViews());
+    CalDatePicker2::registerView(overlay.bodyViews());
+    DataItems::registerView(overlay.bodyViews());
+    FormViews::registerViews(store, overlay.bodyViews());
+    overlay.setSettingsPanel(new SetttingsModal(store));
 }
 
 MainApp::~MainApp() {

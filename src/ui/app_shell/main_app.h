@@ -28,6 +28,10 @@ public:
     ~MainApp() override;
 
     // The route of a name: always the home view.
+    // The views of every panel body and the settings panel, in a modal layer of this window or of a tool that
+    // shows the same panels.
+    static void fillOverlay(Store& store, ModalOverlay& overlay);
+
     Route routeFor(const QString& name);
     Route homeRoute();
     Route dashboardRoute(const CompanyModel& company);

@@ -1,16 +1,56 @@
 #include "ui/dashboard/dashboard_view.h"
 
+#include "state/modal_notifier.h"
+#include "state/settings_noti.h"
 #include "ui/base/base_when.h"
 #include "ui/base/buttons/btn_icon.h"
 #include "ui/base/buttons/btn_std.h"
 #include "ui/base/error_text.h"
-#include "ui/base/txt.h"
+#include "ui/dashboard/canvas_viewer.h"
+#include "ui/dashboard/company_header.h"
 #include "ui/help/help_modal.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+
+namespace {
+
+/*
+ * The loaded page: the canvas over the whole page and the buttons floating above it at the corners.
+ */
+class LoadedPage final : public QWidget {
+public:
+    LoadedPage(CanvasViewer* canvas, QWidget* topLeft, QList<QWidget*> topRight)
+        : m_canvas(canvas)
+        , m_topLeft(topLeft)
+        , m_topRight(std::move(topRight)) {
+        m_canvas->setParent(this);
+        m_topLeft->setParent(this);
+        for (QWidget* button : m_topRight) {
+            button->setParent(this);
+        }
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        constexpr int edge = DashboardView::edge;
+        m_canvas->setGeometry(rect());
+        m_topLeft->setGeometry(QRect(QPoint(edge, edge), m_topLeft->sizeHint()));
+        int right = width() - edge;
+        for (auto it = m_topRight.crbegin(); it != m_topRight.crend(); ++it) {
+            const QSize size = (*it)->sizeHint();
+            (*it)->setGeometry(right - size.width(), edge, size.width(), size.height());
+            right -= size.width() + edge;
+        }
+    }
+
+private:
+    CanvasViewer* m_canvas;
+    QWidget* m_topLeft;
+    QList<QWidget*> m_topRight;
+};
+
+} // namespace
 
 DashboardView::DashboardView(Store& store, const CompanyModel& company, std::function<void()> onExit,
                              QWidget* parent)
@@ -54,22 +94,41 @@ QWidget* DashboardView::errorPage(const QString& message) {
     return page;
 }
 
-QWidget* DashboardView::loadedPage(const CompanyModel& company) {
+QWidget* DashboardView::loadedPage(const CompanyModel&) {
     Store& store = m_theme.store();
-    auto* page = new QWidget;
-    auto* grid = new QGridLayout(page);
-    grid->setContentsMargins(10, 10, 10, 10);
-    grid->addWidget(BtnIcon::bg(
-                        store, exitIcon, [this] { m_exit(); }, QStringLiteral("Exit company")),
-                    0, 0, Qt::AlignLeft | Qt::AlignTop);
-    grid->addWidget(BtnIcon::bg(
-                        store, helpIcon, [&store] { HelpModal::toggle(store); }, QStringLiteral("Help")),
-                    0, 2, Qt::AlignRight | Qt::AlignTop);
-    grid->addWidget(Txt::display(store, company.name.value_or(QString()), Qt::AlignHCenter), 1, 1,
-                    Qt::AlignCenter);
-    grid->setRowStretch(1, 1);
-    grid->setColumnStretch(1, 1);
-    return page;
+    Store* const s = &store;
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(rowGap);
+    column->addWidget(new CompanyHeader(store), 0, Qt::AlignLeft);
+    column->addWidget(new QWidget, 0, Qt::AlignLeft);
+
+    BtnBase* exit = BtnIcon::bg(
+        store, exitIcon, [this] { m_exit(); }, QStringLiteral("Exit company"));
+    exit->setObjectName(QStringLiteral("exit"));
+    BtnBase* help = BtnIcon::bg(
+        store, helpIcon, [s] { HelpModal::toggle(*s); }, QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("help"));
+    BtnBase* settings = BtnIcon::bg(
+        store, settingsIcon, [s] { toggleSettings(*s); }, QStringLiteral("Settings"));
+    settings->setObjectName(QStringLiteral("settings"));
+    return new LoadedPage(new CanvasViewer(store, content), exit, {help, settings});
+}
+
+CanvasViewer* DashboardView::canvas() const {
+    return findChild<CanvasViewer*>();
+}
+
+void DashboardView::toggleSettings(Store& store) {
+    if (!store.read(overlayProv)) {
+        store.notifier(overlayProv).show();
+        // Closing every panel hides the layer and leaves the panel's flag as it was: it now shows again.
+        if (store.read(settingsModalProv).shown) {
+            return;
+        }
+    }
+    store.notifier(settingsModalProv).toggle();
 }
 
 void DashboardView::paintEvent(QPaintEvent*) {

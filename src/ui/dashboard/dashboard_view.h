@@ -7,13 +7,15 @@
 #include <QWidget>
 #include <functional>
 
+class CanvasViewer;
 class WhenHost;
 
 /*
  * The page of an entered company. It watches the entry of the company (loadCompProv): while the company
- * loads, the waiting bar; when it fails, the error and, 10 below, the "Exit company" button, centred and at
- * most 360 wide; once loaded, the company's page with the exit button at the top left and help at the top
- * right. Leaving is the caller's: `onExit` runs on "Exit company".
+ * loads, the waiting bar; when it fails, the error and, 10 below it, the "Exit company" button, centred and
+ * at most 360 wide, and nothing else; once loaded, the canvas filling the page with the company header and
+ * the module rows 74 apart, the exit button 10 in from the top left and "Help" and "Settings" 10 in from the
+ * top right. Leaving is the caller's: `onExit` runs on "Exit company".
  */
 class DashboardView final : public QWidget {
     Q_OBJECT
@@ -22,12 +24,20 @@ class DashboardView final : public QWidget {
 public:
     static constexpr char16_t exitIcon = 0xF060;
     static constexpr char16_t helpIcon = 0xF059;
+    static constexpr char16_t settingsIcon = 0xF0AD;
     static constexpr int errorWidth = 360;
+    static constexpr int edge = 10;
+    static constexpr int rowGap = 74;
 
     DashboardView(Store& store, const CompanyModel& company, std::function<void()> onExit,
                   QWidget* parent = nullptr);
 
     QString companyName() const { return m_name; }
+    // The canvas once the company is loaded.
+    CanvasViewer* canvas() const;
+
+    // "Settings": the modal layer first when nothing shows it, then the panel toggled.
+    static void toggleSettings(Store& store);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,0 +1,279 @@
+#include "ui/dashboard/canvas_viewer.h"
+
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QGestureEvent>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsSceneWheelEvent>
+#include <QNativeGestureEvent>
+#include <QPinchGesture>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace AutoPan {
+
+QRectF edgeRect(const QSizeF& window) {
+    return QRectF(QPointF(0, 0), window).adjusted(inset, inset, -inset, -inset);
+}
+
+namespace {
+
+qreal axis(qreal at, qreal low, qreal high) {
+    qreal d = 0;
+    if (at < low) {
+        d = (low - at) * factor;
+    } else if (at > high) {
+        d = -(at - high) * factor;
+    }
+    return std::clamp(d, -maxStep, maxStep);
+}
+
+} // namespace
+
+QPointF step(QPointF pos, const QRectF& edge) {
+    return {axis(pos.x(), edge.left(), edge.right()), axis(pos.y(), edge.top(), edge.bottom())};
+}
+
+} // namespace AutoPan
+
+namespace {
+
+// A wheel notch (120) zooms by this factor.
+constexpr qreal notchZoom = 1.15;
+
+} // namespace
+
+CanvasViewer::CanvasViewer(Store& store, QWidget* content, QWidget* parent)
+    : QGraphicsView(parent)
+    , m_theme(store, this, [this] { setBackgroundBrush(toQColor(m_theme->canvas)); })
+    , m_scene(new QGraphicsScene(this))
+    , m_frame(new QWidget) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTransformationAnchor(QGraphicsView::NoAnchor);
+    setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    setBackgroundBrush(toQColor(m_theme->canvas));
+    setScene(m_scene);
+    viewport()->grabGesture(Qt::PinchGesture);
+
+    // The frame draws nothing of its own: the canvas colour around and between the modules is the view's.
+    m_frame->setAttribute(Qt::WA_TranslucentBackground);
+    m_frame->setAttribute(Qt::WA_NoSystemBackground);
+    auto* layout = new QVBoxLayout(m_frame);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(content);
+    m_frame->adjustSize();
+    m_proxy = m_scene->addWidget(m_frame);
+    m_proxy->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    apply();
+
+    m_ticker.setTimerType(Qt::PreciseTimer);
+    m_ticker.setInterval(AutoPan::tickMs);
+    connect(&m_ticker, &QTimer::timeout, this, [this] { tick(); });
+    m_drag = store.watch(dragProv, [this] { followDrag(); });
+    m_pointerState = store.watch(pointerProv, [this] { followDrag(); });
+    m_menu = store.watch(menuProv, [this] { followMenu(); });
+}
+
+qreal CanvasViewer::minScale() const {
+    const QSize side = window()->size();
+    return minScaleShare * qMin(side.width(), side.height());
+}
+
+void CanvasViewer::zoomTo(qreal scale, QPointF anchor) {
+    const qreal next = std::clamp(scale, qMin(minScale(), maxScale), maxScale);
+    const QPointF contentPoint = (anchor - m_offset) / m_scale;
+    m_scale = next;
+    m_offset = anchor - contentPoint * m_scale;
+    apply();
+}
+
+void CanvasViewer::zoomBy(qreal factor, QPointF anchor) {
+    zoomTo(m_scale * factor, anchor);
+}
+
+void CanvasViewer::panBy(QPointF delta) {
+    m_offset += delta;
+    apply();
+}
+
+void CanvasViewer::apply() {
+    m_proxy->setScale(m_scale);
+    m_proxy->setPos(m_offset);
+}
+
+QPointF CanvasViewer::frameToWindow(QPointF framePoint) const {
+    const QPointF inViewport = mapFromScene(m_proxy->mapToScene(framePoint));
+    return viewport()->mapTo(window(), inViewport.toPoint());
+}
+
+bool CanvasViewer::overScroller(QPointF viewportPos) const {
+    const QPointF inFrame = m_proxy->mapFromScene(mapToScene(viewportPos.toPoint()));
+    for (QWidget* w = m_frame->childAt(inFrame.toPoint()); w && w != m_frame; w = w->parentWidget()) {
+        if (qobject_cast<QAbstractScrollArea*>(w)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CanvasViewer::wheelEvent(QWheelEvent* event) {
+    const QPointF at = event->position();
+    if (event->modifiers() & Qt::ControlModifier) {
+        zoomBy(std::pow(notchZoom, event->angleDelta().y() / 120.0), at);
+        event->accept();
+        return;
+    }
+    // The content first, as the view would deliver it: a list under the pointer scrolls.
+    QGraphicsSceneWheelEvent wheel(QEvent::GraphicsSceneWheel);
+    wheel.setWidget(viewport());
+    wheel.setScenePos(mapToScene(at.toPoint()));
+    wheel.setScreenPos(event->globalPosition().toPoint());
+    wheel.setButtons(event->buttons());
+    wheel.setModifiers(event->modifiers());
+    const bool horizontal = qAbs(event->angleDelta().x()) > qAbs(event->angleDelta().y());
+    wheel.setDelta(horizontal ? event->angleDelta().x() : event->angleDelta().y());
+    wheel.setPixelDelta(event->pixelDelta());
+    wheel.setPhase(event->phase());
+    wheel.setInverted(event->isInverted());
+    wheel.setOrientation(horizontal ? Qt::Horizontal : Qt::Vertical);
+    wheel.setAccepted(false);
+    QCoreApplication::sendEvent(m_scene, &wheel);
+    event->accept();
+    // A list at its end passes the wheel on; the canvas must not jump into a zoom under it.
+    if (wheel.isAccepted() || overScroller(at)) {
+        return;
+    }
+    if (!event->pixelDelta().isNull()) {
+        panBy(QPointF(event->pixelDelta()));
+    } else {
+        zoomBy(std::pow(notchZoom, event->angleDelta().y() / 120.0), at);
+    }
+}
+
+void CanvasViewer::mousePressEvent(QMouseEvent* event) {
+    QGraphicsView::mousePressEvent(event);
+    if (!event->isAccepted() && event->button() == Qt::LeftButton) {
+        // Nothing in the content took the press: the background is grabbed.
+        m_panning = true;
+        m_panFrom = event->position();
+        viewport()->setCursor(Qt::ClosedHandCursor);
+        event->accept();
+    }
+}
+
+void CanvasViewer::mouseMoveEvent(QMouseEvent* event) {
+    if (m_panning) {
+        panBy(event->position() - m_panFrom);
+        m_panFrom = event->position();
+        event->accept();
+        return;
+    }
+    QGraphicsView::mouseMoveEvent(event);
+}
+
+void CanvasViewer::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_panning && event->button() == Qt::LeftButton) {
+        m_panning = false;
+        viewport()->unsetCursor();
+        event->accept();
+        return;
+    }
+    QGraphicsView::mouseReleaseEvent(event);
+}
+
+bool CanvasViewer::viewportEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::DragEnter:
+        m_mouseOver = true;
+        followDrag();
+        break;
+    case QEvent::Leave:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        m_mouseOver = false;
+        followDrag();
+        break;
+    case QEvent::NativeGesture: {
+        auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            zoomBy(1 + gesture->value(), gesture->position());
+            return true;
+        }
+        break;
+    }
+    case QEvent::Gesture: {
+        auto* gestures = static_cast<QGestureEvent*>(event);
+        if (auto* pinch = static_cast<QPinchGesture*>(gestures->gesture(Qt::PinchGesture))) {
+            zoomBy(pinch->scaleFactor(), viewport()->mapFromGlobal(pinch->centerPoint()));
+            gestures->accept(pinch);
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ContextMenu: {
+        // What the press starts may close the page this canvas is on.
+        const QPointer<CanvasViewer> self(this);
+        m_delivering = true;
+        const bool handled = QGraphicsView::viewportEvent(event);
+        if (self) {
+            m_delivering = false;
+        }
+        return handled;
+    }
+    default:
+        break;
+    }
+    return QGraphicsView::viewportEvent(event);
+}
+
+void CanvasViewer::followMenu() {
+    const MenuState& menu = m_menu.value();
+    if (!m_delivering || m_movingMenu || !menu.shown) {
+        return;
+    }
+    // Opened by a press inside the content, which placed it in its own top level's coordinates.
+    m_movingMenu = true;
+    m_theme.store().notifier(menuProv).show(menu.items, frameToWindow(menu.pos));
+    m_movingMenu = false;
+}
+
+void CanvasViewer::followDrag() {
+    const std::optional<EntityKind>& kind = m_drag.value();
+    const PointerState& pointer = m_pointerState.value();
+    if (kind && pointer.moving && m_mouseOver) {
+        m_pointer = pointer.pos;
+        if (!m_ticker.isActive()) {
+            m_edge = AutoPan::edgeRect(window()->size());
+            m_ticker.start();
+        }
+        return;
+    }
+    m_ticker.stop();
+}
+
+void CanvasViewer::tick() {
+    const QPointF delta = AutoPan::step(m_pointer, m_edge);
+    if (!delta.isNull()) {
+        panBy(delta);
+    }
+}
+
+void CanvasViewer::resizeEvent(QResizeEvent* event) {
+    QGraphicsView::resizeEvent(event);
+    setSceneRect(QRectF(QPointF(0, 0), viewport()->size()));
+    if (m_scale < minScale()) {
+        zoomTo(minScale(), QPointF(0, 0));
+    }
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "state/drag_noti.h"
+#include "state/menu_notifier.h"
+#include "ui/theme_ref.h"
+
+#include <QGraphicsView>
+#include <QPointF>
+#include <QRectF>
+#include <QTimer>
+
+class QGraphicsProxyWidget;
+class QGraphicsScene;
+
+// Edge panning while a record is dragged: the window inset by `inset` is the calm area; a pointer beyond it
+// moves the canvas towards that edge by `factor` of its depth into the margin, at most `maxStep` per tick.
+namespace AutoPan {
+
+inline constexpr qreal inset = 160;
+inline constexpr qreal factor = 0.333;
+inline constexpr qreal maxStep = 7.77;
+inline constexpr int tickMs = 16;
+
+// The calm area of a window of that size.
+QRectF edgeRect(const QSizeF& window);
+// The pan of one tick for a pointer at `pos` (window coordinates); a positive x moves the content right.
+QPointF step(QPointF pos, const QRectF& edge);
+
+} // namespace AutoPan
+
+/*
+ * The dashboard's canvas: the content, with a margin of 222 on every side, shown in a freely pannable and
+ * zoomable view. The content is a real widget tree embedded in a graphics scene through one proxy item, so
+ * every module stays clickable, scrollable and typable at any zoom, and the item keeps a device-pixel cache
+ * of what it drew: panning moves that picture and zooming redraws it, neither rebuilds a widget.
+ *
+ * Zoom runs from 0.0004 times the window's shorter side to 2.5, around the pointer: the wheel with Ctrl
+ * anywhere, a plain mouse wheel over what does not scroll (over a module's list the list scrolls and the
+ * canvas stays), a pinch. A touchpad's two-finger scroll over what does not scroll pans, as does a drag of
+ * the empty background. While a record is dragged (dragProv) and the pointer (pointerProv) may move the
+ * canvas and is over it, a 16 ms ticker pans towards the window edge the pointer nears.
+ *
+ * Panels, menus and tooltips live in the window's overlay, outside the zoom. A context menu opened from
+ * inside the canvas is told its anchor in content coordinates (the embedded tree's own top level); the
+ * canvas moves it to the window point it stands for.
+ */
+class CanvasViewer final : public QGraphicsView {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CanvasViewer)
+
+public:
+    static constexpr int margin = 222;
+    static constexpr qreal maxScale = 2.5;
+    static constexpr qreal minScaleShare = 0.0004;
+
+    // Takes the content over.
+    CanvasViewer(Store& store, QWidget* content, QWidget* parent = nullptr);
+
+    qreal zoom() const { return m_scale; }
+    // Where the content's frame (the content with its margin) has its top left, in viewport coordinates.
+    QPointF offset() const { return m_offset; }
+    qreal minScale() const;
+    // Zooms to the scale, clamped to the limits, keeping the content point under `anchor` (viewport
+    // coordinates) where it is.
+    void zoomTo(qreal scale, QPointF anchor);
+    void panBy(QPointF delta);
+
+    // The content with its margin, as embedded in the scene.
+    QWidget* frame() const { return m_frame; }
+    // A point of the embedded tree's top level (the frame) in the coordinates of this view's window.
+    QPointF frameToWindow(QPointF framePoint) const;
+
+    bool isAutoPanning() const { return m_ticker.isActive(); }
+    bool isMouseOver() const { return m_mouseOver; }
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void apply();
+    // Step 1 of edge panning, run on every change of the drag, the pointer or the mouse's presence.
+    void followDrag();
+    void tick();
+    void followMenu();
+    // Whether the pointer at this viewport point is over something that scrolls by itself.
+    bool overScroller(QPointF viewportPos) const;
+    void zoomBy(qreal factor, QPointF anchor);
+
+    ThemeRef m_theme;
+    QGraphicsScene* m_scene;
+    QWidget* m_frame;
+    QGraphicsProxyWidget* m_proxy;
+    qreal m_scale = 1;
+    QPointF m_offset;
+
+    bool m_panning = false;
+    QPointF m_panFrom;
+
+    bool m_mouseOver = false;
+    QPointF m_pointer;
+    QRectF m_edge;
+    QTimer m_ticker;
+
+    // Set while a pointer event is being delivered into the content.
+    bool m_delivering = false;
+    bool m_movingMenu = false;
+
+    Watch<DragKindNoti> m_drag;
+    Watch<PointerNoti> m_pointerState;
+    Watch<MenuNotifier> m_menu;
+};

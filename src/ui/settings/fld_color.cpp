@@ -1,0 +1,51 @@
+#include "ui/settings/fld_color.h"
+
+#include "ui/base/buttons/btn_base.h"
+
+#include <QHBoxLayout>
+#include <memory>
+
+namespace FldColor {
+
+namespace {
+
+constexpr char16_t checkIcon = 0xF00C;
+
+std::optional<Icon> mark(bool selected) {
+    return selected ? std::optional<Icon>(Icon(checkIcon)) : std::nullopt;
+}
+
+} // namespace
+
+Fld<Argb>* make(Store& store, const FormKeyPtr& key, FldOpts<Argb> opts) {
+    return Fld<Argb>::noTxt(store, key, std::move(opts), [&store](Fld<Argb>& field) {
+        auto* strip = new QWidget;
+        strip->setFixedHeight(side);
+        auto* layout = new QHBoxLayout(strip);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(spacing);
+        auto swatches = std::make_shared<std::vector<std::pair<Argb, BtnBase*>>>();
+        Fld<Argb>* const self = &field;
+        for (const Argb color : colors) {
+            auto* swatch = new BtnBase(
+                store, BtnSpec{.submit =
+                                   [self, swatches, color] {
+                                       self->change(color);
+                                       for (const auto& [shown, btn] : *swatches) {
+                                           btn->setIcon(mark(self->value() == shown));
+                                       }
+                                   },
+                               .icon = mark(field.value() == color),
+                               .bg = [color](const AppTheme&) { return std::optional<Argb>(color); },
+                               .fg = [](const AppTheme& t) { return std::optional<Argb>(t.bg); }});
+            swatch->setObjectName(QStringLiteral("color%1").arg(color, 8, 16, QLatin1Char('0')));
+            swatch->setFixedSize(side, side);
+            swatches->push_back({color, swatch});
+            layout->addWidget(swatch);
+        }
+        layout->addStretch(1);
+        return strip;
+    });
+}
+
+} // namespace FldColor
