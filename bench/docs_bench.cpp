@@ -6,6 +6,7 @@
 // Wall-clock medians, since most of the work may run in a child process.
 #include "api/local_api.h"
 #include "bench/generate.h"
+#include "core/local_time.h"
 #include "docs/data_export.h"
 #include "docs/docs.h"
 #include "io/proc.h"
@@ -292,6 +293,7 @@ void pdfBench(BenchPlatform& platform) {
 } // namespace
 
 int main(int argc, char** argv) {
+    LocalTime::pinZone();
     QString cacheDir = QStringLiteral("bench-cache");
     bool csv = true;
     bool pdf = true;

@@ -3,6 +3,7 @@
 // growth of the first pages from the small company to the large one.
 #include "api/local_api.h"
 #include "bench/generate.h"
+#include "core/local_time.h"
 #include "io/no_platform.h"
 #include "storage/database.h"
 #include "storage/repo_gen.h"
@@ -206,6 +207,7 @@ struct Company final {
 } // namespace
 
 int main(int argc, char** argv) {
+    LocalTime::pinZone();
     QString cacheDir = QStringLiteral("bench-cache");
     std::vector<qint64> sizes{10'000, 1'000'000};
     std::vector<char*> args{argv[0]};

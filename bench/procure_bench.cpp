@@ -3,6 +3,7 @@
 // items (250 new boxes from the catalogue, 250 splits and 250 whole-box transfers of boxes at the supplier)
 // and an outgoing movement of 250 deductions from own boxes. Both sides start from copies of the same
 // prepared company database. Prints "BENCH procure_1000 facade_ms=<median> raw_ms=<median> ratio=<…>".
+#include "core/local_time.h"
 #include "io/assets.h"
 #include "io/no_platform.h"
 #include "rules/movement_repo.h"
@@ -360,6 +361,7 @@ double timed(F&& f) {
 } // namespace
 
 int main(int argc, char** argv) {
+    LocalTime::pinZone();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     if (!dir.isValid()) {

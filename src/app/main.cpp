@@ -1,3 +1,4 @@
+#include "core/local_time.h"
 #include "core/logger.h"
 #include "state/store.h"
 #include "ui/app_shell/licenses.h"
@@ -8,6 +9,7 @@
 
 // Start-up: the toolkit, the bundled fonts, the licences, then the one window over the one store.
 int main(int argc, char* argv[]) {
+    LocalTime::pinZone();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvane"));
     QApplication::setApplicationVersion(QStringLiteral(MORVANE_VERSION));

@@ -20,6 +20,7 @@ BoxModel BoxModel::fromMap(const Row& row, const Prefix& prefix, bool withBatch)
         if (!batch.id) {
             batch = BoxModel();
             batch.id = intDb(row, u"batch_id"_s, prefix);
+            batch.no = strDb(row, u"batch_no"_s, prefix);
         }
         out.batch = std::move(batch);
     }

@@ -30,7 +30,7 @@ struct BoxModel final : EntityModel {
 
     // The address from "addr", the inventory from "inventory" (so its id is the row's "inventory_id"), and,
     // with `withBatch`, the batch from "boxe" read without a batch of its own; when the row carries no
-    // "boxe_id", the batch is the box named by the row's "batch_id" (only its id is known).
+    // "boxe_id", the batch is the box named by the row's "batch_id", numbered by its "batch_no".
     static BoxModel fromMap(const Row& row, const Prefix& prefix = std::nullopt, bool withBatch = true);
     // "id", "addr_id", "inventory_id", "batch_id", "no", "qty", "count", "expiry_date".
     ColMap toMap() const;

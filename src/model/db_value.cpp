@@ -13,6 +13,84 @@ QString dbValueText(const DbValue& v) {
     return std::visit(Visitor{}, v);
 }
 
+Row::Row(std::initializer_list<std::pair<QString, DbValue>> cells) {
+    for (const auto& [label, value] : cells) {
+        insert(label, value);
+    }
+}
+
+Row::Row(std::shared_ptr<const Labels> labels, std::vector<DbValue> values)
+    : m_labels(std::move(labels))
+    , m_values(std::move(values)) {}
+
+const DbValue* Row::find(const QString& label) const {
+    if (!m_labels) {
+        return nullptr;
+    }
+    const auto it = m_labels->constFind(label);
+    if (it == m_labels->constEnd() || it.value() >= size()) {
+        return nullptr;
+    }
+    return &m_values[static_cast<std::size_t>(it.value())];
+}
+
+DbValue Row::value(const QString& label) const {
+    const DbValue* cell = find(label);
+    return cell ? *cell : DbValue{};
+}
+
+void Row::insert(const QString& label, DbValue value) {
+    if (m_labels) {
+        const auto it = m_labels->constFind(label);
+        if (it != m_labels->constEnd() && it.value() < size()) {
+            m_values[static_cast<std::size_t>(it.value())] = std::move(value);
+            return;
+        }
+    }
+    // Labels shared with other rows are copied before this row adds one.
+    auto own = m_labels ? std::make_shared<Labels>(*m_labels) : std::make_shared<Labels>();
+    own->insert(label, size());
+    m_labels = std::move(own);
+    m_values.push_back(std::move(value));
+}
+
+QStringList Row::labels() const {
+    QStringList out;
+    if (m_labels) {
+        for (auto it = m_labels->constBegin(); it != m_labels->constEnd(); ++it) {
+            if (it.value() < size()) {
+                out << it.key();
+            }
+        }
+    }
+    return out;
+}
+
+bool Row::hasPrefix(const QString& prefix) const {
+    if (!m_labels) {
+        return false;
+    }
+    for (auto it = m_labels->constBegin(); it != m_labels->constEnd(); ++it) {
+        const QString& label = it.key();
+        if (it.value() < size() && label.size() > prefix.size() && label.startsWith(prefix) &&
+            label.at(prefix.size()) == QLatin1Char('_')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool operator==(const Row& a, const Row& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    const QStringList labels = a.labels();
+    return std::all_of(labels.begin(), labels.end(), [&](const QString& label) {
+        const DbValue* other = b.find(label);
+        return other && *other == *a.find(label);
+    });
+}
+
 ColMap::ColMap(std::initializer_list<Entry> entries) {
     for (const auto& [key, value] : entries) {
         set(key, value);

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -22,8 +24,41 @@ inline bool isNull(const DbValue& v) {
 // Text form for log lines: null, the number, or the text in double quotes.
 QString dbValueText(const DbValue& v);
 
-// One result row: column label to value. A label that is missing reads as nothing.
-using Row = QHash<QString, DbValue>;
+/*
+ * One result row: column label to value. A label that is missing reads as nothing. The rows of one statement
+ * share their labels (label to position, built once), so a row is only its values; a row put together by
+ * hand gets labels of its own when a new label is inserted.
+ */
+class Row final {
+public:
+    using Labels = QHash<QString, qsizetype>;
+
+    Row() = default;
+    Row(std::initializer_list<std::pair<QString, DbValue>> cells);
+    // The values in the order of the labels' positions.
+    Row(std::shared_ptr<const Labels> labels, std::vector<DbValue> values);
+
+    // Null when the row has no such label.
+    const DbValue* find(const QString& label) const;
+    bool contains(const QString& label) const { return find(label) != nullptr; }
+    // Nothing when the row has no such label.
+    DbValue value(const QString& label) const;
+    // Replaces the value of a label the row has, else adds the label.
+    void insert(const QString& label, DbValue value);
+
+    qsizetype size() const { return static_cast<qsizetype>(m_values.size()); }
+    bool isEmpty() const { return m_values.empty(); }
+    // Every label, in no particular order.
+    QStringList labels() const;
+    // Whether any label starts with `prefix` followed by "_".
+    bool hasPrefix(const QString& prefix) const;
+
+    friend bool operator==(const Row& a, const Row& b);
+
+private:
+    std::shared_ptr<const Labels> m_labels;
+    std::vector<DbValue> m_values;
+};
 
 // A record's column map: column name to value in insertion order. Setting an existing key keeps its position.
 class ColMap final {

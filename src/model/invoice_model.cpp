@@ -25,10 +25,10 @@ InvoiceModel InvoiceModel::fromMap(const Row& row, const Prefix& prefix) {
     out.subtotal = intDb(row, u"subtotal"_s, prefix);
     out.total = intDb(row, u"total"_s, prefix);
     out.vendor = VendorModel::fromMap(row, u"vend"_s);
-    out.addrBill = AddressModel::fromMap(row, u"addrB"_s);
-    out.addrShip = AddressModel::fromMap(row, u"addrS"_s);
-    out.contactBill = PersonModel::fromMap(row, u"contB"_s);
-    out.contactShip = PersonModel::fromMap(row, u"contS"_s);
+    out.addrBill = subDb<AddressModel>(row, u"addrB"_s);
+    out.addrShip = subDb<AddressModel>(row, u"addrS"_s);
+    out.contactBill = subDb<PersonModel>(row, u"contB"_s);
+    out.contactShip = subDb<PersonModel>(row, u"contS"_s);
     return out;
 }
 

@@ -8,11 +8,22 @@ QString colName(const QString& column, const Prefix& prefix) {
 
 namespace SqlMapExt {
 
+bool hasPrefix(const Row& row, const QString& prefix) {
+    return row.hasPrefix(prefix);
+}
+
 namespace {
 
 const DbValue* cell(const Row& row, const QString& column, const Prefix& prefix) {
-    const auto it = row.constFind(colName(column, prefix));
-    return it == row.constEnd() ? nullptr : &it.value();
+    if (!prefix) {
+        return row.find(column);
+    }
+    // Readers look up a few dozen labels per row: the label is put together in one reused buffer rather
+    // than in a new string each time.
+    thread_local QString label;
+    label.resize(0);
+    label.append(*prefix).append(QLatin1Char('_')).append(column);
+    return row.find(label);
 }
 
 template <typename E>

@@ -105,6 +105,14 @@ Res<std::shared_ptr<Database>> Database::open(const QString& path, const Creatio
 
     // Reading the schema version makes SQLite read the header, so a file that is no database fails here.
     ResV ready = db->exec(QStringLiteral("PRAGMA foreign_keys = ON;"));
+    // Lists of a large company walk indexes and tables page by page: reading them through a memory map and a
+    // larger page cache spares a system call per page.
+    if (ready.isOk()) {
+        ready = db->exec(QStringLiteral("PRAGMA mmap_size = 268435456;"));
+    }
+    if (ready.isOk()) {
+        ready = db->exec(QStringLiteral("PRAGMA cache_size = -32768;"));
+    }
     if (ready.isOk()) {
         ready = db->query(QStringLiteral("PRAGMA schema_version;")).up([](const auto&) { return Unit{}; });
     }

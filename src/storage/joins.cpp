@@ -161,9 +161,16 @@ Join boxAddress() {
     return linkable(QStringLiteral("addr"), QStringLiteral("addr_id"));
 }
 
-Join boxInventory() {
-    return leftJoin(QStringLiteral("entities"), QStringLiteral("enti"), QStringLiteral("inventory_id"),
-                    {QStringLiteral("enti.name AS enti_name")});
+List boxInventory() {
+    return {leftJoin(QStringLiteral("entities"), QStringLiteral("enti"), QStringLiteral("inventory_id"),
+                     {QStringLiteral("enti.name AS enti_name")}),
+            leftJoin(QStringLiteral("inventory"), QStringLiteral("invt"), QStringLiteral("inventory_id"),
+                     {QStringLiteral("invt.mu AS inventory_mu")})};
+}
+
+Join boxBatch() {
+    return leftJoin(QStringLiteral("boxes"), QStringLiteral("batc"), QStringLiteral("batch_id"),
+                    {QStringLiteral("batc.no AS batch_no")});
 }
 
 // The invoice's vendor is named from the vendor record when there is one, else from the typed text.
@@ -270,7 +277,8 @@ Joins::List toJoins(EntityKind kind, bool full) {
         break;
     case EntityKind::box:
         joins.push_back(Joins::boxAddress());
-        joins.push_back(Joins::boxInventory());
+        append(Joins::boxInventory());
+        joins.push_back(Joins::boxBatch());
         break;
     case EntityKind::movement:
         append(Joins::addrFrom());

@@ -53,7 +53,10 @@ List contactShip();
 List addrFrom();
 List addrTo();
 Join boxAddress();
-Join boxInventory();
+// The catalogue item's name and its measurement unit.
+List boxInventory();
+// The number of the batch a lot belongs to.
+Join boxBatch();
 List paymentInvoice();
 Join lineItem();
 Join movementItem();

@@ -45,8 +45,10 @@ SearchQuery SearchQuery::process(EntityKind kind, const ListReq& req, const QStr
     if (req.before) {
         const qint64 before = req.before->toMSecsSinceEpoch();
         if (req.beforeId) {
-            conds << u"("_s + created + u" < ? OR ("_s + created + u" = ? AND "_s + p + u".id < ?))"_s;
-            args.insert(args.end(), {before, before, *req.beforeId});
+            // As a row value the cursor bounds the (kind, created, id) index walk, so a page starts at the
+            // cursor instead of skipping every newer row; an OR of the two cases would not bound it.
+            conds << u"("_s + created + u", "_s + p + u".id) < (?, ?)"_s;
+            args.insert(args.end(), {before, *req.beforeId});
         } else {
             conds << created + u" < ?"_s;
             args.emplace_back(before);

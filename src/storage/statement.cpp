@@ -108,7 +108,8 @@ ResV Statement::bind(const std::vector<DbValue>& args) {
 
 Res<std::vector<Row>> Statement::rows() {
     std::vector<Row> out;
-    QStringList labels;
+    std::shared_ptr<Row::Labels> labels;
+    int count = 0;
     for (;;) {
         const int rc = sqlite3_step(m_stmt);
         if (rc == SQLITE_DONE) {
@@ -118,21 +119,22 @@ Res<std::vector<Row>> Statement::rows() {
             return sqliteFailure(m_db, m_sql);
         }
         // Read after the first step: a schema change recompiles the statement there, changing its columns.
-        if (out.empty()) {
-            const int count = sqlite3_column_count(m_stmt);
-            labels.reserve(count);
+        if (!labels) {
+            count = sqlite3_column_count(m_stmt);
+            labels = std::make_shared<Row::Labels>();
+            labels->reserve(count);
             for (int col = 0; col < count; ++col) {
-                labels << QString::fromUtf8(sqlite3_column_name(m_stmt, col));
+                // With duplicate labels the later column wins: a join's fallback expression (COALESCE of the
+                // item's own text and the linked record's name) replaces the raw column of "SELECT *".
+                labels->insert(QString::fromUtf8(sqlite3_column_name(m_stmt, col)), col);
             }
         }
-        Row row;
-        row.reserve(labels.size());
-        for (int col = 0; col < labels.size(); ++col) {
-            // With duplicate labels the later column wins: a join's fallback expression (COALESCE of the
-            // item's own text and the linked record's name) replaces the raw column of "SELECT *".
-            row.insert(labels[col], columnValue(m_stmt, col));
+        std::vector<DbValue> values;
+        values.reserve(static_cast<std::size_t>(count));
+        for (int col = 0; col < count; ++col) {
+            values.push_back(columnValue(m_stmt, col));
         }
-        out.push_back(std::move(row));
+        out.emplace_back(labels, std::move(values));
     }
 }
 

@@ -216,7 +216,12 @@ TEST_F(DataExportTest, CatalogueAndBoxColumns) {
     tracked.inventory = chair.inventory;
     tracked.qty = 2.5;
     tracked.count = 3;
-    add(tracked);
+    tracked = add(tracked);
+    BoxModel lot;
+    lot.name = u"Chairs, lot"_s;
+    lot.addr = tracked.addr;
+    lot.batch = tracked;
+    add(lot);
     BoxModel loose;
     loose.name = u"Loose"_s;
     loose.no = u"=B-8"_s;
@@ -235,16 +240,18 @@ TEST_F(DataExportTest, CatalogueAndBoxColumns) {
     EXPECT_EQ(materials[1].mid(2), (QStringList{u"Oak, kiln dried"_s, u""_s, u""_s, u""_s}));
 
     const std::vector<QStringList> boxes = exportRows(EntityKind::box);
-    ASSERT_EQ(boxes.size(), 3u);
+    ASSERT_EQ(boxes.size(), 4u);
     EXPECT_EQ(boxes[0],
               (QStringList{u"No."_s, u"Created At"_s, u"Content"_s, u"Kind"_s, u"Batch No."_s,
                            u"Located At"_s, u"Expiry Date"_s, u"Box Count"_s, u"Qty"_s, u"Units"_s}));
     // The box's own number stands in the first column.
     EXPECT_EQ(boxes[1].value(0), u"'=B-8"_s);
     EXPECT_EQ(boxes[1].mid(2, 4), (QStringList{u"Loose"_s, u"Arbitrary"_s, u""_s, u"Not Tracked"_s}));
-    EXPECT_EQ(boxes[2].value(0), u"B-7"_s);
-    EXPECT_EQ(boxes[2].mid(2, 4), (QStringList{u"Chairs"_s, u"Batch"_s, u""_s, u"Headquarters"_s}));
-    EXPECT_EQ(boxes[2].mid(7, 2), (QStringList{u"3"_s, u"2.5"_s}));
+    // A lot names its batch's number; a box of a catalogue item its unit.
+    EXPECT_EQ(boxes[2].mid(2, 4), (QStringList{u"Chairs, lot"_s, u"Lot"_s, u"B-7"_s, u"Headquarters"_s}));
+    EXPECT_EQ(boxes[3].value(0), u"B-7"_s);
+    EXPECT_EQ(boxes[3].mid(2, 4), (QStringList{u"Chairs"_s, u"Batch"_s, u""_s, u"Headquarters"_s}));
+    EXPECT_EQ(boxes[3].mid(7, 3), (QStringList{u"3"_s, u"2.5"_s, u"pcs"_s}));
 }
 
 TEST(DataExportKinds, EveryListedKindHasAnExportAndTheCompanyNone) {

@@ -199,7 +199,7 @@ TEST(RecordReaders, BoxBatchAndMovementItemSourceBox) {
     EXPECT_FALSE(box.batch->batch);
     EXPECT_EQ(BoxExt::toBoxKind(box), BoxKind::lot);
     Row unsplit = boxRow;
-    unsplit.remove(u"batch_id"_s);
+    unsplit.insert(u"batch_id"_s, DbValue());
     EXPECT_EQ(BoxExt::toBoxKind(BoxModel::fromMap(unsplit)), BoxKind::batch);
     EXPECT_FALSE(BoxModel::fromMap(boxRow, std::nullopt, false).batch);
 

@@ -105,7 +105,7 @@ std::optional<QString> CompanyFixture::text(const QString& sql, qint64 id) {
     if (rows.isErr() || rows.value()->empty()) {
         return std::nullopt;
     }
-    return SqlMapExt::strDb(rows.value()->front(), rows.value()->front().keys().front());
+    return SqlMapExt::strDb(rows.value()->front(), rows.value()->front().labels().front());
 }
 
 MovementItemModel productItem(qint64 inventoryId, std::optional<double> qty, const QString& content) {

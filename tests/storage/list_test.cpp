@@ -374,6 +374,8 @@ TEST_F(ListTest, ListsWalkTheKindIndexAndLinkedListsTheirLinksIndex) {
             SCOPED_TRACE(enumText(kind).toStdString() + "\n" + steps.join(u"\n"_s).toStdString());
             EXPECT_FALSE(steps.join(u"\n"_s).contains(u"TEMP B-TREE"_s)) << "the index gives the order";
             EXPECT_TRUE(steps.front().contains(u"INDEX entities_kind_created (kind=?"_s));
+            // A further page starts at its cursor rather than walking past every newer row again.
+            EXPECT_EQ(steps.front().contains(u"created<?"_s), req.before.has_value());
         }
         for (const EntityKind linked : EnumInfo<EntityKind>::values) {
             const auto link = LinkReq::of(kind, linked, 1, u"x"_s);
