@@ -1,0 +1,137 @@
+#include "ui/dashboard/module/entity_module.h"
+
+#include "state/ent_acts.h"
+#include "state/kind_dispatch.h"
+#include "state/req_noti.h"
+#include "ui/app_shell/layout.h"
+#include "ui/base/buttons/btn_icon.h"
+#include "ui/base/txt.h"
+#include "ui/dashboard/data/data_items.h"
+#include "ui/dashboard/data/module_filters.h"
+#include "ui/dashboard/module/module_items.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+// Whether the kind's form view is registered, so that the add button would open something.
+bool hasForm(Store& store, EntityKind kind) {
+    bool found = false;
+    visitKind(kind, [&](auto type) {
+        using T = typename decltype(type)::type;
+        found = static_cast<bool>(store.read(viewsProv<T>).form);
+    });
+    return found;
+}
+
+BtnBase* headerButton(Store& store, Icon icon, const QString& tooltip, Action action) {
+    return new BtnBase(store, BtnSpec{.submit = std::move(action), .icon = icon, .tooltip = tooltip});
+}
+
+} // namespace
+
+ModuleContainer::ModuleContainer(Store& store, QWidget* parent)
+    : QWidget(parent)
+    , m_theme(store, this) {
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void ModuleContainer::setChild(QWidget* child) {
+    if (m_child) {
+        m_child->hide();
+        m_child->setParent(nullptr);
+        m_child->deleteLater();
+    }
+    m_child = child;
+    m_child->setParent(this);
+    m_child->setGeometry(rect());
+    m_child->show();
+}
+
+void ModuleContainer::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), Layout::borderRadius, Layout::borderRadius);
+    painter.fillPath(path, toQColor(m_theme->moduleBg));
+}
+
+void ModuleContainer::resizeEvent(QResizeEvent*) {
+    if (m_child) {
+        m_child->setGeometry(rect());
+    }
+}
+
+ModuleHeader::ModuleHeader(Store& store, EntityKind kind, ModuleOpts opts, QWidget* parent)
+    : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(EntityModule::edge, 0, EntityModule::edge, 0);
+    row->setSpacing(10);
+    row->addWidget(Txt::display2(store, EntityModule::title(kind)), 1);
+    Store* const s = &store;
+    if (!opts.hideAdd && hasForm(store, kind)) {
+        m_add = BtnIcon::add(store, [s, kind] {
+            if (Res<std::unique_ptr<KindActs>> acts = toActs(*s, kind); acts.hasValue()) {
+                (*acts.value())->add();
+            }
+        });
+        row->addWidget(m_add);
+    }
+    if (!opts.dashboard) {
+        return;
+    }
+    m_reset = headerButton(store, Icon(resetIcon), QStringLiteral("Reset results"),
+                           [s, kind] { EntityModule::resetResults(*s, kind); });
+    row->addWidget(m_reset);
+    m_data = headerButton(store, Icon(dataIcon), QStringLiteral("Open data view"),
+                          [s, kind] { DataItems::open(*s, kind); });
+    row->addWidget(m_data);
+    for (QWidget* filter : ModuleFilters::buttons(store, kind, false, this)) {
+        row->addWidget(filter);
+    }
+}
+
+EntityModule::EntityModule(Store& store, EntityKind kind, ModuleOpts opts, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_kind(kind)
+    , m_opts(opts)
+    , m_box(new ModuleContainer(store)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_box);
+    if (m_opts.dashboard) {
+        setFixedSize(dashboardWidth, dashboardHeight);
+    } else {
+        setFixedHeight(homeHeight);
+    }
+    m_token = store.watch(moduleProv(kind), [this] { build(); });
+    build();
+}
+
+QString EntityModule::title(EntityKind kind) {
+    return EntityKindExt::toDisplayName(kind, true);
+}
+
+void EntityModule::resetResults(Store& store, EntityKind kind) {
+    if (Res<ListOps*> list = toListProv(store, kind); list.hasValue()) {
+        (*list.value())->reset();
+    }
+    store.invalidate(moduleProv(kind));
+    store.notifier(reqProv(kind)).resetSearch();
+}
+
+void EntityModule::build() {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, edge, 0, 0);
+    column->setSpacing(10);
+    m_header = new ModuleHeader(m_store, m_kind, m_opts);
+    column->addWidget(m_header);
+    m_items = new ModuleItems(m_store, m_kind, m_opts);
+    column->addWidget(m_items, 1);
+    m_box->setChild(content);
+}
