@@ -79,7 +79,6 @@ ModuleLinks::ModuleLinks(Store& store, EntityKind kind, bool dataMode, QWidget* 
     , m_store(store)
     , m_req(store, kind, dataMode, [this] { follow(); }) {
     auto* content = new QWidget;
-    content->setAttribute(Qt::WA_TranslucentBackground);
     m_row = new QHBoxLayout(content);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(gap);
@@ -94,6 +93,8 @@ ModuleLinks::ModuleLinks(Store& store, EntityKind kind, bool dataMode, QWidget* 
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_scroll->setWidget(content);
+    // The strip lies on the module's own ground.
+    content->setAutoFillBackground(false);
     m_drag = new DragScroll(m_scroll->horizontalScrollBar(), content);
     content->installEventFilter(m_drag);
 

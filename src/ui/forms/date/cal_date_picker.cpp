@@ -51,7 +51,9 @@ QLineEdit* timeBox(QWidget* owner, QWidget** errorOut, Store& store, QVBoxLayout
     box->setMaxLength(timeLength);
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), box));
     box->setAlignment(Qt::AlignCenter);
-    box->setFixedWidth(timeBoxWidth);
+    // As high as the buttons beside it.
+    box->setStyleSheet(u"QLineEdit { padding: 0px 4px; }"_s);
+    box->setFixedSize(timeBoxWidth, BtnBase::heightStd);
     auto* error = new ErrorText(store, {}, true);
     error->hide();
     column->setContentsMargins(0, 0, 0, 0);
@@ -352,7 +354,9 @@ CalDatePicker2::CalDatePicker2(Store& store, std::shared_ptr<const DateBody> bod
         m_now = BtnIcon::prim(
             store, QChar(clockIcon), [this] { setCurrentTime(); }, u"Set to current time"_s, false, {}, this);
         row->addLayout(hourColumn);
-        row->addWidget(Txt::header(store, u":"_s), 0, Qt::AlignTop);
+        auto* colon = Txt::header(store, u":"_s);
+        colon->setFixedHeight(BtnBase::heightStd);
+        row->addWidget(colon, 0, Qt::AlignTop);
         row->addLayout(minuteColumn);
         row->addWidget(m_amPm, 0, Qt::AlignTop);
         row->addWidget(m_now, 0, Qt::AlignTop);

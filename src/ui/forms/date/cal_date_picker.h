@@ -32,7 +32,7 @@ public:
     static constexpr int weekdayHeight = 24;
     static constexpr int dayHeight = 40;
     static constexpr int yearColumns = 3;
-    static constexpr int yearHeight = 40;
+    static constexpr int yearHeight = 36;
 
     // `selectable` answers whether a day may be picked; `picked` receives a pressed day.
     CalMonthView(Store& store, QDate first, QDate last, std::function<bool(QDate)> selectable,
