@@ -26,7 +26,10 @@ QWidget* overlay(const PartBuilder& build, QWidget* parent) {
     }
     part->setParent(parent);
     part->setAttribute(Qt::WA_TransparentForMouseEvents);
-    part->show();
+    // A part that hid itself (a dot that is off) stays hidden.
+    if (!part->isHidden()) {
+        part->show();
+    }
     return part;
 }
 

@@ -22,7 +22,9 @@ ModuleItemIndicator::ModuleItemIndicator(Store& store, bool visible, bool warnin
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setVisible(m_on);
+    if (!m_on) {
+        hide();
+    }
 }
 
 QSize ModuleItemIndicator::sizeHint() const {

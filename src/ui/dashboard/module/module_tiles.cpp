@@ -196,7 +196,7 @@ ModuleItemSpec spec(Store& store, const InvoiceModel& invoice, const QDateTime& 
         return new ModuleItemIndicator(*s, due.has_value(), due.value_or(false), false,
                                        QStringLiteral("due"));
     };
-    const QString total = store.read(moneyProv).fmt(invoice.total, false);
+    const QString total = store.read(moneyProv).fmt(invoice.total.value_or(0), false);
     const std::optional<FlowKind> flow = invoice.flow;
     out.trailing = [s, total, flow] { return Txt::pay(*s, total, flowColor(flow)); };
     out.selected = isFinal(invoice);
@@ -210,7 +210,7 @@ ModuleItemSpec spec(Store& store, const PaymentModel& payment, const QDateTime& 
                        .subLabels = {SubLabel{.text = nameOf(payment.invoice)},
                                      SubLabel{.text = Fmt::rel(payment.created, now)}}};
     Store* const s = &store;
-    const QString amount = store.read(moneyProv).fmt(payment.amt, false);
+    const QString amount = store.read(moneyProv).fmt(payment.amt.value_or(0), false);
     const FlowKind flow = PaymentExt::toFlow(payment);
     out.trailing = [s, amount, flow] { return payTrailing(*s, amount, flow); };
     return out;
