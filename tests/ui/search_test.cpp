@@ -318,6 +318,15 @@ TEST_F(SearchBarTest, PickingADayKeepsTheTimeAndTodayKeepsItToo) {
     press(picker.doneButton());
     EXPECT_TRUE(out.finished);
     EXPECT_EQ(out.value, QDateTime(QDate::currentDate(), QTime(14, 20)));
+
+    // Without a value or a time to show, today is the whole day.
+    Picked none;
+    CalDatePicker2 dateOnly(store, dateBody(std::nullopt, {}, &none));
+    dateOnly.show();
+    EXPECT_FALSE(dateOnly.clearButton()->isVisibleTo(&dateOnly));
+    press(dateOnly.todayButton());
+    EXPECT_EQ(dateOnly.value(), QDateTime(QDate::currentDate(), QTime(0, 0)));
+    EXPECT_TRUE(dateOnly.clearButton()->isVisibleTo(&dateOnly));
 }
 
 /*

@@ -6,6 +6,7 @@
 #include "ui/base/buttons/btn_search_date.h"
 #include "ui/base/buttons/btn_std.h"
 #include "ui/base/buttons/btn_toggle.h"
+#include "ui/base/dis_action.h"
 #include "ui/forms/validators/validators.h"
 #include "ui/modal/menu_portal.h"
 
@@ -143,6 +144,7 @@ FldSearch::FldSearch(Store& store, EntityKind kind, bool isData, QWidget* parent
     connect(m_text, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_req.noti().setText(text); });
     connect(m_text, &QLineEdit::returnPressed, this, [this] { search(); });
+    DisAction::bind(m_text);
 
     m_from = new BtnSearchDate(
         store, true, state.from,

@@ -2,6 +2,7 @@
 
 #include "model/fmt.h"
 #include "ui/base/buttons/btn_icon.h"
+#include "ui/base/dis_action.h"
 #include "ui/base/error_text.h"
 #include "ui/base/icon_view.h"
 #include "ui/base/txt.h"
@@ -54,6 +55,7 @@ QLineEdit* timeBox(QWidget* owner, QWidget** errorOut, Store& store, QVBoxLayout
     // As high as the buttons beside it.
     box->setStyleSheet(u"QLineEdit { padding: 0px 4px; }"_s);
     box->setFixedSize(timeBoxWidth, BtnBase::heightStd);
+    DisAction::bind(box);
     auto* error = new ErrorText(store, {}, true);
     error->hide();
     column->setContentsMargins(0, 0, 0, 0);
@@ -440,7 +442,9 @@ void CalDatePicker2::setCurrentTime() {
 
 void CalDatePicker2::setToday() {
     if (!m_value) {
-        change(QDateTime::currentDateTime());
+        // Without a time to show, "today" is the whole day: the current moment would cut off its morning.
+        change(m_body->withTime ? QDateTime::currentDateTime()
+                                : QDateTime(QDate::currentDate(), QTime(0, 0)));
         return;
     }
     change(QDateTime(QDate::currentDate(), m_value->time()));
