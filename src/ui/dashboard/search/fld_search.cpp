@@ -177,7 +177,7 @@ FldSearch::FldSearch(Store& store, EntityKind kind, bool isData, QWidget* parent
                               }
                           }};
     }
-    m_ranges = static_cast<BtnBase*>(MenuPortal::btn(
+    m_ranges = qobject_cast<BtnBase*>(MenuPortal::btn(
         store,
         [&store](const MenuPortal::Show& show) {
             return BtnIcon::prim(store, QChar(rangesIcon), {}, u"Common date ranges"_s, false, show);

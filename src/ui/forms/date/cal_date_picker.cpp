@@ -66,6 +66,12 @@ QLineEdit* timeBox(QWidget* owner, QWidget** errorOut, Store& store, QVBoxLayout
     return box;
 }
 
+// Whether the date slot shows this body now; a slot that does not exist shows none (and is not made).
+bool slotHolds(Store& store, const ModalBody* body) {
+    return store.contains(modalProv(ModalKind::date)) &&
+           store.read(modalProv(ModalKind::date)).body.get() == body;
+}
+
 void showError(QWidget* errorView, const std::optional<QString>& error) {
     auto* text = static_cast<ErrorText*>(errorView);
     text->setError(error.value_or(QString()));
@@ -490,10 +496,7 @@ void CalDatePicker2::refresh(bool refreshBoxes) {
 }
 
 bool CalDatePicker2::holdsSlot() const {
-    if (!m_store.contains(modalProv(ModalKind::date))) {
-        return false;
-    }
-    return m_store.read(modalProv(ModalKind::date)).body.get() == m_body.get();
+    return slotHolds(m_store, m_body.get());
 }
 
 void CalDatePicker2::reportError() {
@@ -516,12 +519,13 @@ void CalDatePicker2::reportError() {
 }
 
 void CalDatePicker2::finish(const std::optional<QDateTime>& value) {
-    const bool inSlot = holdsSlot();
+    // The caller's handler may do anything to the slot; it is closed only while it still shows this pick.
+    const std::shared_ptr<const DateBody> body = m_body;
     Store* const store = &m_store;
-    if (m_body->onDone) {
-        m_body->onDone(value);
+    if (body->onDone) {
+        body->onDone(value);
     }
-    if (inSlot) {
+    if (slotHolds(*store, body.get())) {
         store->notifier(modalProv(ModalKind::date)).close();
     }
 }
