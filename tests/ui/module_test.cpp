@@ -17,8 +17,11 @@
 #include "ui/dashboard/module/module_items.h"
 #include "ui/dashboard/module/module_rows.h"
 #include "ui/dashboard/module/module_tiles.h"
+#include "ui/dashboard/search/fld_search.h"
+#include "ui/dashboard/search/module_links.h"
 #include "window_fixture.h"
 
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <memory>
@@ -358,9 +361,14 @@ TEST_F(ModuleTest, ResetClearsTheSearchTheDatesTheLinksAndTheFiltersAndRebuildsT
     req.addLink(*LinkItem::ent(EntityKind::person, vendor));
     req.setFrom(QDateTime::currentDateTime().addDays(-3));
     req.setTo(QDateTime::currentDateTime());
-    req.setText(u"nobody"_s);
-    store.notifier(listProv<PersonModel>).search(u"nobody"_s);
+    req.toggleSearch();
     settle();
+    ASSERT_TRUE(module->searchBar()->isVisible());
+    QTest::keyClicks(module->searchBar()->textBox(), u"nobody"_s);
+    module->searchBar()->search();
+    settle();
+    ASSERT_EQ(store.read(reqProv(EntityKind::person)).text, u"nobody"_s);
+    ASSERT_TRUE(module->links()->isVisible());
     ASSERT_EQ(module->items()->count(), 0);
 
     click(header->resetButton());
@@ -375,6 +383,8 @@ TEST_F(ModuleTest, ResetClearsTheSearchTheDatesTheLinksAndTheFiltersAndRebuildsT
     // The module was built anew, showing the first page again.
     EXPECT_NE(module->header(), header);
     EXPECT_EQ(module->items()->count(), 1);
+    EXPECT_TRUE(module->searchBar()->textBox()->text().isEmpty());
+    EXPECT_FALSE(module->links()->isVisible());
 }
 
 TEST_F(ModuleTest, ShowRelatedOpensVariantsBesideProductsAndClosesThem) {

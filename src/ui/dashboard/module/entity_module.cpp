@@ -9,6 +9,8 @@
 #include "ui/dashboard/data/data_items.h"
 #include "ui/dashboard/data/module_filters.h"
 #include "ui/dashboard/module/module_items.h"
+#include "ui/dashboard/search/fld_search.h"
+#include "ui/dashboard/search/module_links.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -92,6 +94,8 @@ ModuleHeader::ModuleHeader(Store& store, EntityKind kind, ModuleOpts opts, QWidg
     for (QWidget* filter : ModuleFilters::buttons(store, kind, false, this)) {
         row->addWidget(filter);
     }
+    m_search = new SearchToggle(store, kind, this);
+    row->addWidget(m_search);
 }
 
 EntityModule::EntityModule(Store& store, EntityKind kind, ModuleOpts opts, QWidget* parent)
@@ -128,10 +132,16 @@ void EntityModule::build() {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, edge, 0, 0);
-    column->setSpacing(10);
-    m_header = new ModuleHeader(m_store, m_kind, m_opts);
+    // The search bar and the link strip keep 10 below themselves, and take no room while hidden.
+    column->setSpacing(0);
+    m_header = new ModuleHeader(m_store, m_kind, m_opts, content);
     column->addWidget(m_header);
-    m_items = new ModuleItems(m_store, m_kind, m_opts);
+    column->addSpacing(edge);
+    m_searchBar = new FldSearch(m_store, m_kind, false, content);
+    column->addWidget(m_searchBar);
+    m_links = new ModuleLinks(m_store, m_kind, false, content);
+    column->addWidget(m_links);
+    m_items = new ModuleItems(m_store, m_kind, m_opts, content);
     column->addWidget(m_items, 1);
     m_box->setChild(content);
 }

@@ -8,7 +8,10 @@
 #include <QWidget>
 
 class BtnBase;
+class FldSearch;
 class ModuleItems;
+class ModuleLinks;
+class SearchToggle;
 
 // How a module is set up where it stands.
 struct ModuleOpts final {
@@ -63,11 +66,13 @@ public:
     BtnBase* addButton() const { return m_add; }
     BtnBase* resetButton() const { return m_reset; }
     BtnBase* dataButton() const { return m_data; }
+    SearchToggle* searchToggle() const { return m_search; }
 
 private:
     BtnBase* m_add = nullptr;
     BtnBase* m_reset = nullptr;
     BtnBase* m_data = nullptr;
+    SearchToggle* m_search = nullptr;
 };
 
 /*
@@ -94,6 +99,8 @@ public:
     EntityKind kind() const { return m_kind; }
     const ModuleOpts& opts() const { return m_opts; }
     ModuleHeader* header() const { return m_header; }
+    FldSearch* searchBar() const { return m_searchBar; }
+    ModuleLinks* links() const { return m_links; }
     ModuleItems* items() const { return m_items; }
 
 private:
@@ -104,6 +111,8 @@ private:
     ModuleOpts m_opts;
     ModuleContainer* m_box;
     ModuleHeader* m_header = nullptr;
+    FldSearch* m_searchBar = nullptr;
+    ModuleLinks* m_links = nullptr;
     ModuleItems* m_items = nullptr;
     Watch<ModuleNoti> m_token;
 };
