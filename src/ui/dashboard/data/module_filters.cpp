@@ -41,8 +41,10 @@ FilterDef ownership() {
 }
 
 FilterDef paymentFlow() {
+    // A payment of 0 is stored without an amount and shows as outgoing, so it must not fall out of both
+    // states.
     return FilterDef{.req = FilterReq{.slot = 0,
-                                      .column = u"amt"_s,
+                                      .column = u"IFNULL(amt, 0)"_s,
                                       .label = labels(u"Incoming Payments"_s, u"Outgoing Payments"_s),
                                       .onCond = u"> 0"_s,
                                       .offCond = u"<= 0"_s},
@@ -104,8 +106,9 @@ std::vector<FilterDef> table(EntityKind kind) {
     case EntityKind::person:
         return {ownership()};
     case EntityKind::box:
-        return {setOrNot(0, u"inventory_id"_s, u"Filter by catalogue availability"_s, tag, u"In Catalogue"_s,
-                         u"Not in Catalogue"_s)};
+        // Qualified: the list joins a box's batch, another boxes row.
+        return {setOrNot(0, u"boxes.inventory_id"_s, u"Filter by catalogue availability"_s, tag,
+                         u"In Catalogue"_s, u"Not in Catalogue"_s)};
     case EntityKind::invoice:
         return {setOrNot(0, u"arch"_s, u"Filter by archive status"_s, boxArchive, u"Is archived"_s,
                          u"Not archived"_s),
