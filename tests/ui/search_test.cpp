@@ -145,7 +145,7 @@ TEST_F(SearchBarTest, DateButtonsAndRangesFollowTheRequest) {
     EXPECT_EQ(bar.fromButton()->spec().tooltip, u"Set FROM date (inclusive)"_s);
     EXPECT_EQ(bar.toButton()->spec().tooltip, u"Set TO date (not inclusive)"_s);
     EXPECT_EQ(bar.rangesButton()->spec().tooltip, u"Common date ranges"_s);
-    EXPECT_EQ(bar.searchButton()->spec().text, u"Search"_s);
+    EXPECT_EQ(bar.searchButton()->spec().tooltip, u"Search"_s);
 
     // FROM goes first: the watchers never see the new FROM with a stale TO that it lies after.
     ReqNoti& req = store.notifier(reqDataProv(EntityKind::invoice));

@@ -4,7 +4,6 @@
 #include "state/kind_dispatch.h"
 #include "ui/base/buttons/btn_icon.h"
 #include "ui/base/buttons/btn_search_date.h"
-#include "ui/base/buttons/btn_std.h"
 #include "ui/base/buttons/btn_toggle.h"
 #include "ui/base/dis_action.h"
 #include "ui/forms/validators/validators.h"
@@ -145,6 +144,7 @@ FldSearch::FldSearch(Store& store, EntityKind kind, bool isData, QWidget* parent
             [this](const QString& text) { m_req.noti().setText(text); });
     connect(m_text, &QLineEdit::returnPressed, this, [this] { search(); });
     DisAction::bind(m_text);
+    m_text->setMinimumWidth(minTextWidth);
 
     m_from = new BtnSearchDate(
         store, true, state.from,
@@ -183,8 +183,12 @@ FldSearch::FldSearch(Store& store, EntityKind kind, bool isData, QWidget* parent
             return BtnIcon::prim(store, QChar(rangesIcon), {}, u"Common date ranges"_s, false, show);
         },
         [items] { return items; }));
-    m_search = BtnStd::prim(
-        store, QChar(searchIcon), u"Search"_s, [this] { search(); }, true, true);
+    // An icon, so that the text box keeps room in a module as narrow as the dashboard's.
+    m_search = new BtnBase(store, BtnSpec{.submit = [this] { search(); },
+                                          .icon = QChar(searchIcon),
+                                          .bg = [](const AppTheme& t) { return t.primary; },
+                                          .fg = [](const AppTheme& t) { return t.bg; },
+                                          .tooltip = u"Search"_s});
 
     auto* box = new SearchBox(store);
     auto* row = new QHBoxLayout(box);

@@ -78,6 +78,7 @@ class FldSearch final : public QWidget {
 
 public:
     static constexpr int pad = 10;
+    static constexpr int minTextWidth = 60;
     static constexpr char16_t rangesIcon = 0xF133;
     static constexpr char16_t searchIcon = 0xF061;
 
