@@ -144,8 +144,9 @@ ModuleItems::ModuleItems(Store& store, EntityKind kind, ModuleOpts opts, QWidget
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_content = new QWidget;
-    m_content->setAutoFillBackground(false);
     m_scroll->setWidget(m_content);
+    // The scroll area fills its content's background; the records lie on the module's own ground.
+    m_content->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->viewport()->installEventFilter(this);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fillVisible(); });
