@@ -6,8 +6,10 @@
 #include "state/modal_notifier.h"
 #include "state/req_noti.h"
 #include "state/view_factories.h"
+#include "support/test_support.h"
 #include "ui/base/buttons/btn_entity.h"
 #include "ui/base/buttons/btn_more.h"
+#include "ui/base/error_text.h"
 #include "ui/base/icon_view.h"
 #include "ui/base/txt.h"
 #include "ui/dashboard/data/module_filters.h"
@@ -331,14 +333,57 @@ TEST_F(ModuleTest, AProcuredMovementOffersDeleteButNeverEdit) {
     EXPECT_EQ(menuOf(tile(module, u"pending"_s)), (QStringList{u"Edit"_s, u"Delete"_s}));
     EXPECT_EQ(menuOf(tile(module, u"procured"_s)), QStringList{u"Delete"_s});
 
-    // Delete asks first.
+    // Delete asks first, then takes exactly that record out.
     QTest::mousePress(tile(module, u"procured"_s)->button(), Qt::RightButton);
     store.read(menuProv).items.last().action();
     settle();
-    EXPECT_EQ(store.read(modalProv(ModalKind::alert)).status, ModalStatus::shown);
-    EXPECT_EQ(store.read(modalProv(ModalKind::alert)).title, u"Delete"_s);
-    closeAllModals(store);
+    const ModalState alert = store.read(modalProv(ModalKind::alert));
+    EXPECT_EQ(alert.status, ModalStatus::shown);
+    EXPECT_EQ(alert.title, u"Delete"_s);
+    const auto* question = dynamic_cast<const ConfirmBody*>(alert.body.get());
+    ASSERT_NE(question, nullptr);
+    question->onConfirm();
+    settle();
+    EXPECT_EQ(store.read(modalProv(ModalKind::alert)).status, ModalStatus::closed);
+    ASSERT_EQ(module->items()->count(), 1);
+    EXPECT_EQ(module->items()->tileAt(0)->spec().name, u"pending"_s);
     store.notifier(menuProv).hide();
+}
+
+TEST_F(ModuleTest, AnEditedRecordShowsInItsOwnTileWithoutAFetch) {
+    for (const QString& name : {u"Acme"_s, u"Birch & Co"_s, u"Cedar Ltd"_s}) {
+        VendorModel vendor;
+        vendor.name = name;
+        add(vendor);
+    }
+    EntityModule* module = show(EntityKind::vendor);
+    ModuleItems* items = module->items();
+    ModuleItem* last = items->tileAt(2);
+    ASSERT_EQ(last->spec().name, u"Acme"_s);
+    const VendorModel stored = store.read(listProv<VendorModel>).dataPtr()->items.at(1);
+    store.notifier(itemProv<VendorModel>(stored)).modify([](VendorModel vendor) {
+        vendor.name = u"Birch Renamed"_s;
+        return vendor;
+    });
+    settle();
+    EXPECT_EQ(items->tileAt(1)->spec().name, u"Birch Renamed"_s);
+    // The other tiles stayed as they were.
+    EXPECT_EQ(items->tileAt(2), last);
+    // The list itself still holds what it fetched.
+    EXPECT_EQ(store.read(listProv<VendorModel>).dataPtr()->items.at(1).name, u"Birch & Co"_s);
+}
+
+TEST_F(ModuleTest, AListThatCannotBeFetchedShowsItsErrorInLineWithTheRows) {
+    exitCompany(store);
+    const test::LogCapture log;
+    EntityModule* module = show(EntityKind::vendor);
+    EXPECT_TRUE(log.lines().join(u'|').contains(u"No company is open."_s));
+    auto* error = module->items()->findChild<ErrorText*>();
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_EQ(error->mapTo(module->items(), QPoint(0, 0)).x(), 10);
+    EXPECT_EQ(module->items()->emptyIcon(), nullptr);
+    EXPECT_TRUE(module->items()->tiles().isEmpty());
 }
 
 TEST_F(ModuleTest, ResetClearsTheSearchTheDatesTheLinksAndTheFiltersAndRebuildsTheModule) {
