@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScrollBar>
 
 using namespace Qt::StringLiterals;
 
@@ -213,10 +214,19 @@ TEST_F(DataViewTest, TheAggregateLineShowsTheCountAndThePaymentSum) {
         EXPECT_EQ(view->aggregate()->rows(), c.rows) << enumText(c.kind).toStdString();
     }
     // A negative sum shows as outgoing money.
-    const QList<Txt*> texts = openData(EntityKind::payment)->aggregate()->findChildren<Txt*>();
+    DataItems* view = openData(EntityKind::payment);
+    const QList<Txt*> texts = view->aggregate()->view()->findChildren<Txt*>();
     ASSERT_EQ(texts.size(), 4);
     EXPECT_EQ(texts.back()->textStyle().color, Colors::error);
     EXPECT_EQ(texts.back()->textStyle().weight, 700);
+
+    // A new money format shows at once, in the sum and in the rows.
+    store.notifier(moneyProv).setFormat(std::nullopt, u"$"_s);
+    const QString withSymbol = store.read(moneyProv).fmt(-400);
+    ASSERT_TRUE(withSymbol.contains(u'$'));
+    EXPECT_EQ(view->aggregate()->rows().value(1).value(1), withSymbol);
+    const QList<Txt*> cells = view->list()->shownRows().front()->row()->findChildren<Txt*>();
+    EXPECT_TRUE(cells.back()->text().contains(u'$')) << cells.back()->text().toStdString();
 }
 
 TEST_F(DataViewTest, ResetClearsTheSearchAndTheDatesOfTheDataRequest) {
@@ -294,4 +304,32 @@ TEST_F(DataViewTest, ExportWritesTheDataViewsRecordsThroughTheExportService) {
     EXPECT_TRUE(lines.back().startsWith(u"2,"_s) && lines.back().endsWith(u",Acme"_s))
         << lines.back().toStdString();
     EXPECT_TRUE(view->exportButton()->isEnabled());
+}
+
+TEST_F(DataViewTest, OnlyTheRowsInSightExistAndLoadMoreAppendsTheNextPage) {
+    for (int i = 0; i < 30; ++i) {
+        vendor(u"Vendor %1"_s.arg(i));
+    }
+    DataItems* view = openData(EntityKind::vendor);
+    ASSERT_NE(view, nullptr);
+    DataItemList* list = view->list();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 28);
+    const int inSight = list->viewport()->height() / DataItem::rowHeight + 1;
+    ASSERT_LT(inSight, 28);
+    EXPECT_LE(list->shownRows().size(), inSight);
+    ASSERT_NE(list->moreButton(), nullptr);
+
+    // At the end of the list the last rows exist, numbered as the list counts them, and the first are gone.
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    EXPECT_EQ(list->shownRows().back()->number()->text(), u"28"_s);
+    EXPECT_GT(list->shownRows().front()->index(), 0);
+    EXPECT_TRUE(list->moreButton()->isVisible());
+
+    click(list->moreButton());
+    EXPECT_EQ(list->count(), 30);
+    EXPECT_EQ(list->moreButton(), nullptr);
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    EXPECT_EQ(list->shownRows().back()->number()->text(), u"30"_s);
+    EXPECT_EQ(list->shownRows().back()->row()->findChildren<Txt*>().value(1)->text(), u"Vendor 0"_s);
 }

@@ -3,6 +3,7 @@
 #include "docs/docs_prov.h"
 #include "state/ent_acts.h"
 #include "state/kind_dispatch.h"
+#include "state/money_format_notifier.h"
 #include "ui/base/base_when.h"
 #include "ui/base/buttons/btn_icon.h"
 #include "ui/base/buttons/btn_std.h"
@@ -137,6 +138,8 @@ DataItems::DataItems(Store& store, EntityKind kind, QWidget* parent)
             store, [this](int index) { return m_source->row(m_store, index); }, [this] { m_source->load(); });
         column->addWidget(m_list, 1);
     }
+    // Money cells print in the company's format as it is when their rows are made.
+    m_money = store.watch(moneyProv, [this] { follow(); });
     follow();
 }
 

@@ -3,6 +3,7 @@
 #include "docs/docs_prov.h"
 #include "model/enums.h"
 #include "state/modal_notifier.h"
+#include "state/money_format_notifier.h"
 #include "state/store.h"
 
 #include <QWidget>
@@ -74,6 +75,7 @@ private:
     EntityKind m_kind;
     std::unique_ptr<Source> m_source;
     Watch<ExportNoti> m_exporting;
+    Watch<MoneyFormatNotifier> m_money;
     FldSearch* m_search = nullptr;
     QList<QWidget*> m_filters;
     BtnBase* m_reset = nullptr;

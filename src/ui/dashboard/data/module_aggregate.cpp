@@ -29,6 +29,7 @@ ModuleAggregate::ModuleAggregate(Store& store, EntityKind kind, QWidget* parent)
     column->setContentsMargins(0, 0, 0, below);
     column->addWidget(m_host);
     m_agg = store.watch(aggProv(kind), [this] { follow(); });
+    m_money = store.watch(moneyProv, [this] { follow(); });
     follow();
 }
 
@@ -49,7 +50,10 @@ QString ModuleAggregate::valueText(const Aggregate& agg, const MoneyFormatState&
 
 QList<QStringList> ModuleAggregate::rows() const {
     QList<QStringList> out;
-    for (const RowExp* row : findChildren<RowExp*>()) {
+    if (!m_host->view()) {
+        return out;
+    }
+    for (const RowExp* row : m_host->view()->findChildren<RowExp*>()) {
         QStringList texts;
         for (const Txt* txt : row->findChildren<Txt*>()) {
             texts << txt->text();
@@ -59,11 +63,15 @@ QList<QStringList> ModuleAggregate::rows() const {
     return out;
 }
 
-void ModuleAggregate::follow() {
-    m_host->show(m_store, m_agg.value(), [this](const std::optional<Aggregate>& agg) { return view(agg); });
+QWidget* ModuleAggregate::view() const {
+    return m_host->view();
 }
 
-QWidget* ModuleAggregate::view(const std::optional<Aggregate>& agg) {
+void ModuleAggregate::follow() {
+    m_host->show(m_store, m_agg.value(), [this](const std::optional<Aggregate>& agg) { return lines(agg); });
+}
+
+QWidget* ModuleAggregate::lines(const std::optional<Aggregate>& agg) {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);

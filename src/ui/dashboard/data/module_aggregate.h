@@ -3,6 +3,7 @@
 #include "model/enums.h"
 #include "model/money_format_state.h"
 #include "state/agg_noti.h"
+#include "state/money_format_notifier.h"
 #include "state/store.h"
 
 #include <QString>
@@ -28,12 +29,15 @@ public:
     static QString valueText(const Aggregate& agg, const MoneyFormatState& money);
     // The texts shown now, row by row: label then value.
     QList<QStringList> rows() const;
+    // What shows now: the lines, or the busy or failed state.
+    QWidget* view() const;
 
 private:
     void follow();
-    QWidget* view(const std::optional<Aggregate>& agg);
+    QWidget* lines(const std::optional<Aggregate>& agg);
 
     Store& m_store;
     Watch<AggNoti> m_agg;
+    Watch<MoneyFormatNotifier> m_money;
     WhenHost* m_host;
 };
