@@ -40,7 +40,7 @@ ModuleItem::ModuleItem(Store& store, ModuleItemSpec spec, QWidget* parent)
     , m_spec(std::move(spec)) {
     m_icon = new IconView(store, m_spec.icon.value_or(EntityKindExt::toIcon(m_spec.kind)), iconSize);
     QWidget* labels = labelBlock(store);
-    QWidget* content = m_spec.listLayout ? listContent(labels) : gridContent(store, labels);
+    QWidget* content = m_spec.listLayout ? listContent(labels) : gridContent(labels);
     m_button = new BtnEntity(store, m_spec.selected, content, m_spec.press, this);
     MenuPortal::secondary(store, m_button, [this] { return menuItems(); });
     m_topLeft = overlay(m_spec.topLeft, this);
@@ -99,7 +99,7 @@ QWidget* ModuleItem::labelBlock(Store& store) {
     return block;
 }
 
-QWidget* ModuleItem::gridContent(Store&, QWidget* labels) {
+QWidget* ModuleItem::gridContent(QWidget* labels) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(4, 4, 4, 4);

@@ -86,7 +86,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* gridContent(Store& store, QWidget* labels);
+    QWidget* gridContent(QWidget* labels);
     QWidget* listContent(QWidget* labels);
     QWidget* labelBlock(Store& store);
     void followDrop();
