@@ -106,7 +106,8 @@ void CanvasViewer::panBy(QPointF delta) {
 
 void CanvasViewer::apply() {
     m_proxy->setScale(m_scale);
-    m_proxy->setPos(m_offset);
+    // Whole pixels: a picture moved by a fraction of a pixel cannot come from the cache and is drawn anew.
+    m_proxy->setPos(QPointF(std::round(m_offset.x()), std::round(m_offset.y())));
 }
 
 QPointF CanvasViewer::frameToWindow(QPointF framePoint) const {

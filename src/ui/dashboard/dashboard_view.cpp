@@ -8,6 +8,7 @@
 #include "ui/base/error_text.h"
 #include "ui/dashboard/canvas_viewer.h"
 #include "ui/dashboard/company_header.h"
+#include "ui/dashboard/module/module_rows.h"
 #include "ui/help/help_modal.h"
 
 #include <QPainter>
@@ -102,7 +103,7 @@ QWidget* DashboardView::loadedPage(const CompanyModel&) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(rowGap);
     column->addWidget(new CompanyHeader(store), 0, Qt::AlignLeft);
-    column->addWidget(new QWidget, 0, Qt::AlignLeft);
+    column->addWidget(new ModuleRows(store), 0, Qt::AlignLeft);
 
     BtnBase* exit = BtnIcon::bg(
         store, exitIcon, [this] { m_exit(); }, QStringLiteral("Exit company"));

@@ -4,10 +4,14 @@
 #include "state/api_noti.h"
 #include "state/menu_notifier.h"
 #include "state/modal_notifier.h"
+#include "state/settings_noti.h"
 #include "ui/app_shell/licenses.h"
 #include "ui/app_shell/main_app.h"
 #include "ui/app_shell/version_check.h"
 #include "ui/base/buttons/btn_entity.h"
+#include "ui/dashboard/canvas_viewer.h"
+#include "ui/dashboard/dashboard_view.h"
+#include "ui/dashboard/data/data_items.h"
 #include "ui/forms/base_form.h"
 #include "ui/help/help_modal.h"
 #include "ui/home/company_module.h"
@@ -69,6 +73,143 @@ void seed(Store& store, const QString& name, const QString& legal, const QString
     apiOf(store).addCompany(company);
 }
 
+InventoryModel stock(qint64 price, const QString& unit, double qty, double warnAt) {
+    InventoryModel inventory;
+    inventory.price = price;
+    inventory.mu = unit;
+    inventory.qty = qty;
+    inventory.warnQty = warnAt;
+    return inventory;
+}
+
+template <typename T>
+std::optional<T> added(Api& api, T record) {
+    Res<T> saved = api.add<T>(std::move(record));
+    if (saved.isErr()) {
+        logger().error(QStringLiteral("screens: demo record not added: ") + saved.errorText());
+    }
+    return std::move(saved).value();
+}
+
+template <typename T>
+T named(const QString& name) {
+    T record;
+    record.name = name;
+    return record;
+}
+
+// A few records of every kind in the open company, so that each module of the dashboard has something to
+// show: stock low and plenty, invoices due tomorrow and overdue, a shipped and a pending movement.
+void seedDemo(Api& api) {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QList<std::tuple<QString, qint64, double, double>> products{
+        {u"Oak side table"_s, 12900, 12, 5}, {u"Walnut stool"_s, 8900, 3, 5},
+        {u"Linen cushion"_s, 2900, 40, 10},  {u"Ceramic vase"_s, 3400, 5, 5},
+        {u"Wool throw"_s, 6900, 18, 4},      {u"Brass reading lamp"_s, 11900, 7, 2},
+        {u"Birch shelf"_s, 7400, 9, 3},      {u"Stoneware mug set"_s, 2400, 60, 12}};
+    std::optional<ProductModel> firstProduct;
+    for (const auto& [name, price, qty, warn] : products) {
+        ProductModel product = named<ProductModel>(name);
+        product.inventory = stock(price, u"pcs"_s, qty, warn);
+        const std::optional<ProductModel> saved = added(api, product);
+        if (!firstProduct) {
+            firstProduct = saved;
+        }
+    }
+    for (const auto& [name, size] : QList<std::pair<QString, QString>>{
+             {u"Oak side table, natural"_s, u"S"_s}, {u"Oak side table, smoked"_s, u"M"_s}}) {
+        VariantModel variant = named<VariantModel>(name + u" "_s + size);
+        variant.product = firstProduct;
+        variant.inventory = stock(13900, u"pcs"_s, 4, 2);
+        added(api, variant);
+    }
+    for (const auto& [name, unit, qty] :
+         QList<std::tuple<QString, QString, double>>{{u"Oak board 2 m"_s, u"pcs"_s, 34},
+                                                     {u"Linen fabric"_s, u"m"_s, 120.5},
+                                                     {u"Brass rod 8 mm"_s, u"m"_s, 4},
+                                                     {u"Wool yarn"_s, u"kg"_s, 22}}) {
+        MaterialModel material = named<MaterialModel>(name);
+        material.inventory = stock(900, unit, qty, 5);
+        added(api, material);
+    }
+    std::vector<VendorModel> vendors;
+    for (const QString& name : {u"Northgate Interiors"_s, u"Fjord Timber AS"_s, u"Marlow Textiles"_s}) {
+        if (std::optional<VendorModel> vendor = added(api, named<VendorModel>(name))) {
+            vendors.push_back(*vendor);
+        }
+    }
+    for (const QString& name : {u"Ada Lindqvist"_s, u"Tomás Reyes"_s, u"Mina Okafor"_s, u"Jon Pike"_s}) {
+        added(api, named<PersonModel>(name));
+    }
+    std::vector<AddressModel> addresses;
+    for (const QString& name : {u"Warehouse East"_s, u"Showroom, Quay Street 4"_s, u"Fjord Timber yard"_s}) {
+        if (std::optional<AddressModel> address = added(api, named<AddressModel>(name))) {
+            addresses.push_back(*address);
+        }
+    }
+    std::vector<InvoiceModel> invoices;
+    const QList<std::tuple<QString, FlowKind, int, qint64>> invoiceRows{
+        {u"Spring restock"_s, FlowKind::incoming, 1, 184500},
+        {u"Showroom order 118"_s, FlowKind::outgoing, -1, 42300},
+        {u"Timber delivery"_s, FlowKind::incoming, 14, 96000},
+        {u"Café fit-out"_s, FlowKind::outgoing, 30, 231750}};
+    for (qsizetype i = 0; i < invoiceRows.size(); ++i) {
+        const auto& [name, flow, dueIn, price] = invoiceRows.at(i);
+        InvoiceModel invoice = named<InvoiceModel>(name);
+        invoice.no = u"INV-2025-%1"_s.arg(40 + i);
+        invoice.flow = flow;
+        invoice.date = now.addDays(-10);
+        invoice.due = now.addDays(dueIn);
+        if (!vendors.empty()) {
+            invoice.vendor = vendors.at(size_t(i) % vendors.size());
+        }
+        LineItemModel line;
+        line.name = name;
+        line.price = price;
+        line.qty = 1;
+        invoice.items = std::vector<LineItemModel>{line};
+        if (std::optional<InvoiceModel> saved = added(api, invoice)) {
+            invoices.push_back(*saved);
+        }
+    }
+    const QList<std::tuple<QString, PaymentMethod, qint64>> paymentRows{
+        {u"Deposit, spring restock"_s, PaymentMethod::transfer, -50000},
+        {u"Order 118, card"_s, PaymentMethod::card, 42300},
+        {u"Petty cash"_s, PaymentMethod::cash, 0}};
+    for (qsizetype i = 0; i < paymentRows.size(); ++i) {
+        const auto& [name, method, amount] = paymentRows.at(i);
+        PaymentModel payment = named<PaymentModel>(name);
+        payment.method = method;
+        payment.amt = amount;
+        if (size_t(i) < invoices.size()) {
+            payment.invoice = invoices.at(size_t(i));
+        }
+        added(api, payment);
+    }
+    for (const auto& [name, no] :
+         QList<std::pair<QString, QString>>{{u"Shelf A-12"_s, u"A-12"_s}, {u"Pallet 7"_s, u"P-7"_s}}) {
+        BoxModel box = named<BoxModel>(name);
+        box.no = no;
+        if (!addresses.empty()) {
+            box.addr = addresses.front();
+        }
+        added(api, box);
+    }
+    const QList<std::tuple<QString, FlowKind, MovementStatus>> movementRows{
+        {u"Timber to workshop"_s, FlowKind::incoming, MovementStatus::shipping},
+        {u"Showroom delivery"_s, FlowKind::outgoing, MovementStatus::pending}};
+    for (const auto& [name, flow, status] : movementRows) {
+        MovementModel movement = named<MovementModel>(name);
+        movement.flow = flow;
+        movement.status = status;
+        if (addresses.size() >= 2) {
+            movement.addrFrom = addresses.at(0);
+            movement.addrTo = addresses.at(1);
+        }
+        added(api, movement);
+    }
+}
+
 HomeView* homeOf(MainApp& app) {
     return dynamic_cast<HomeView*>(app.navigator()->page());
 }
@@ -107,12 +248,61 @@ QImage picture(QWidget* view) {
     return shot.width() > 960 ? shot.scaledToWidth(960, Qt::SmoothTransformation) : shot;
 }
 
+// The demo company's dashboard, a data view, the settings panel and the date picker over it.
+void shootDashboard(Store& store, MainApp& app, const CompanyModel& company, bool dark,
+                    const Screens::Save& save) {
+    Api& api = apiOf(store);
+    if (api.loadCompany(company).isOk()) {
+        seedDemo(api);
+        api.unloadCompany();
+    }
+    app.enterCompany(company);
+    settle(300);
+    // Entering reads the company's own settings; the shots of each pass keep to that pass's brightness.
+    store.notifier(settingsProv).setThemeKind(dark ? ThemeKind::dark : ThemeKind::light);
+    settle(200);
+    save(&app, u"dashboard"_s);
+    if (auto* view = dynamic_cast<DashboardView*>(app.navigator()->page()); view && view->canvas()) {
+        // The whole canvas at once, as zooming out shows it.
+        CanvasViewer* canvas = view->canvas();
+        const QSizeF frame = canvas->frame()->size();
+        canvas->zoomTo(qMin(canvas->width() / frame.width(), canvas->height() / frame.height()),
+                       QPointF(0, 0));
+        settle(100);
+        save(&app, u"dashboard-overview"_s);
+        canvas->zoomTo(1, QPointF(0, 0));
+    }
+
+    DataItems::open(store, EntityKind::invoice);
+    settle(200);
+    save(&app, u"data-view"_s);
+    closeAllModals(store);
+    settle(50);
+
+    DashboardView::toggleSettings(store);
+    settle(100);
+    save(&app, u"settings"_s);
+    store.notifier(settingsModalProv).toggle();
+    settle(50);
+
+    store.notifier(modalProv(ModalKind::date))
+        .showDate(
+            QDateTime::currentDateTime(), {}, [](const std::optional<QDateTime>&) {}, true);
+    settle(100);
+    save(&app, u"date-picker"_s);
+    closeAllModals(store);
+
+    app.leaveCompany();
+    settle(50);
+}
+
 } // namespace
 
 namespace Screens {
 
 void shootApp(Store& store, const Save& save,
               const std::function<bool(const QImage&, const QString&)>& savePicture) {
+    const bool dark = store.read(themeProv).isDark;
     // A Documents folder of its own, so the demo companies never land among the user's.
     QTemporaryDir home;
     const QByteArray oldHome = qgetenv("HOME");
@@ -197,11 +387,7 @@ void shootApp(Store& store, const Save& save,
         settle(50);
 
         if (CompanyTile* tile = tileOf(app, u"Harbour Goods"_s)) {
-            app.enterCompany(tile->company());
-            settle(300);
-            save(&app, u"company-page"_s);
-            app.leaveCompany();
-            settle(50);
+            shootDashboard(store, app, tile->company(), dark, save);
         }
     }
     store.notifier(platformProv).set(nullptr);

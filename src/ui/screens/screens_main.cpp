@@ -2,6 +2,7 @@
 #include "state/menu_notifier.h"
 #include "state/modal_notifier.h"
 #include "state/settings_noti.h"
+#include "ui/app_shell/main_app.h"
 #include "ui/base/buttons/btn_base.h"
 #include "ui/base/buttons/btn_std.h"
 #include "ui/base/txt.h"
@@ -94,6 +95,7 @@ struct Window final {
         page->setParent(&root);
         page->setGeometry(root.rect());
         overlay = new ModalOverlay(store, &root);
+        MainApp::fillOverlay(store, *overlay);
         overlay->bodyViews().add<SampleBody>(
             [](Store& s, const std::shared_ptr<const SampleBody>& body) { return sampleBodyView(s, *body); });
         menus = new MenuOverlayPortal(store, &root);

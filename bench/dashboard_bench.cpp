@@ -1,0 +1,206 @@
+// Opening a company's dashboard, offscreen: from entering the company to the first complete paint of the page
+// with every module's first page, Variants opened beside Products. The generated company of 1,000,000
+// entities against one of 10,000; the dashboard reads first pages only, so the two should cost about the
+// same. Prints that line, then what one frame of panning and of zooming the opened canvas costs.
+#include "bench/generate.h"
+#include "core/local_time.h"
+#include "io/paths.h"
+#include "state/drag_noti.h"
+#include "state/ent_list_notifier.h"
+#include "state/kind_dispatch.h"
+#include "state/load_comp_noti.h"
+#include "state/store.h"
+#include "ui/dashboard/canvas_viewer.h"
+#include "ui/dashboard/dashboard_view.h"
+#include "ui/dashboard/module/module_rows.h"
+#include "ui/fonts.h"
+#include "ui/theme_applier.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr qint64 largeSize = 1'000'000;
+constexpr qint64 smallSize = 10'000;
+constexpr int runs = 7;
+constexpr int timeoutMs = 60'000;
+
+// Every kind the dashboard shows a module of.
+constexpr EntityKind shownKinds[] = {
+    EntityKind::product, EntityKind::variant,  EntityKind::material, EntityKind::box,     EntityKind::invoice,
+    EntityKind::payment, EntityKind::movement, EntityKind::vendor,   EntityKind::address, EntityKind::person};
+
+[[noreturn]] void fail(const QString& why) {
+    std::fprintf(stderr, "dashboard_bench: %s\n", qPrintable(why));
+    std::exit(1);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// A company folder in the temporary Documents folder whose database is the cached generated one.
+CompanyModel linkCompany(const QString& cacheDir, qint64 entities, const QString& name) {
+    const QString db = BenchGen::cachePath(cacheDir, entities);
+    if (const ResV made = BenchGen::ensure(db, entities); made.isErr()) {
+        fail(QStringLiteral("generation failed: ") + made.errorText());
+    }
+    const QString folder = *Paths::companyDir(name).value();
+    if (!QDir().mkpath(folder) ||
+        !QFile::link(QFileInfo(db).absoluteFilePath(), folder + QStringLiteral("/database.db"))) {
+        fail(QStringLiteral("cannot link ") + db);
+    }
+    CompanyModel company;
+    company.name = name;
+    return company;
+}
+
+// The shown kinds whose module list does not hold its first page yet.
+QStringList pending(Store& store) {
+    QStringList out;
+    for (const EntityKind kind : shownKinds) {
+        bool loaded = false;
+        visitKind(kind, [&](auto type) {
+            using T = typename decltype(type)::type;
+            loaded = store.contains(listProv<T>) && store.read(listProv<T>).hasData();
+        });
+        if (!loaded) {
+            out << EntityKindExt::toDisplayName(kind);
+        }
+    }
+    return out;
+}
+
+// What a frame of panning and of zooming costs on the open dashboard: the canvas moved or scaled and its
+// viewport drawn, in milliseconds.
+struct FrameCosts final {
+    double panMs = 0;
+    double zoomMs = 0;
+};
+
+FrameCosts frames(CanvasViewer& canvas) {
+    constexpr int count = 60;
+    std::vector<double> pan;
+    std::vector<double> zoom;
+    QImage frame(canvas.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QElapsedTimer timer;
+    for (int i = 0; i < count; ++i) {
+        timer.start();
+        canvas.panBy(QPointF(-AutoPan::maxStep, -AutoPan::maxStep));
+        canvas.viewport()->render(&frame);
+        pan.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    for (int i = 0; i < count; ++i) {
+        timer.start();
+        canvas.zoomTo(canvas.zoom() * (i < count / 2 ? 0.98 : 1.02), QPointF(400, 300));
+        canvas.viewport()->render(&frame);
+        zoom.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    return {median(pan), median(zoom)};
+}
+
+// One opening in a fresh store, in milliseconds; with `costs`, the frame costs on the opened page too.
+double openOnce(const CompanyModel& company, FrameCosts* costs = nullptr) {
+    Store store;
+    ThemeApplier applier(store);
+    QWidget window;
+    window.resize(1600, 1000);
+    window.show();
+    QApplication::processEvents();
+
+    QElapsedTimer timer;
+    timer.start();
+    auto* view = new DashboardView(
+        store, company, [] {}, &window);
+    view->setGeometry(window.rect());
+    view->show();
+    bool opened = false;
+    while (timer.elapsed() < timeoutMs) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        CanvasViewer* canvas = opened ? nullptr : view->canvas();
+        if (auto* dual = canvas ? canvas->frame()->findChild<ModuleDual*>() : nullptr) {
+            if (!dual->isOpen()) {
+                dual->toggle();
+            }
+            opened = true;
+        }
+        if (opened && pending(store).isEmpty()) {
+            break;
+        }
+    }
+    if (!opened || !pending(store).isEmpty()) {
+        fail(QStringLiteral("the dashboard of %1 did not load: %2")
+                 .arg(company.name.value_or(QString()), pending(store).join(QStringLiteral(", "))));
+    }
+    // The first complete paint of the page, modules and canvas included.
+    const QPixmap painted = view->grab();
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    if (painted.isNull()) {
+        fail(QStringLiteral("nothing painted"));
+    }
+    if (costs && view->canvas()) {
+        *costs = frames(*view->canvas());
+    }
+    delete view;
+    exitCompany(store);
+    QApplication::processEvents();
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    LocalTime::pinZone();
+    QString cacheDir = QStringLiteral("bench-cache");
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--cache") == 0 && i + 1 < argc) {
+            cacheDir = QString::fromLocal8Bit(argv[++i]);
+        }
+    }
+    QTemporaryDir home;
+    if (!home.isValid()) {
+        return 1;
+    }
+    qputenv("HOME", home.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    if (const ResV fonts = Fonts::load(); fonts.isErr()) {
+        fail(fonts.errorText());
+    }
+    const CompanyModel large = linkCompany(cacheDir, largeSize, QStringLiteral("bench_large"));
+    const CompanyModel small = linkCompany(cacheDir, smallSize, QStringLiteral("bench_small"));
+
+    // One opening of each first, so both databases are in the page cache.
+    FrameCosts costs;
+    openOnce(large, &costs);
+    openOnce(small);
+    std::vector<double> largeMs;
+    std::vector<double> smallMs;
+    std::vector<double> ratios;
+    for (int run = 0; run < runs; ++run) {
+        largeMs.push_back(openOnce(large));
+        smallMs.push_back(openOnce(small));
+        ratios.push_back(largeMs.back() / smallMs.back());
+    }
+    std::printf("BENCH dashboard_open n=%lld ms_1m=%.1f ms_small=%.1f ratio=%.2f\n",
+                static_cast<long long>(largeSize), median(largeMs), median(smallMs), median(ratios));
+    std::printf("BENCH dashboard_canvas n=%lld pan_frame_ms=%.2f zoom_frame_ms=%.2f\n",
+                static_cast<long long>(largeSize), costs.panMs, costs.zoomMs);
+    std::fflush(stdout);
+    return 0;
+}
