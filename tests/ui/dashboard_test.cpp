@@ -2,6 +2,7 @@
 #include "io/paths.h"
 #include "state/company_noti.h"
 #include "state/drag_noti.h"
+#include "state/money_format_notifier.h"
 #include "state/settings_noti.h"
 #include "ui/base/buttons/btn_enum.h"
 #include "ui/base/buttons/btn_std.h"
@@ -10,11 +11,13 @@
 #include "ui/dashboard/canvas_viewer.h"
 #include "ui/dashboard/company_header.h"
 #include "ui/dashboard/dashboard_view.h"
+#include "ui/forms/base_form.h"
 #include "ui/modal/menu_portal.h"
 #include "ui/settings/settings_modal.h"
 
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -327,6 +330,37 @@ TEST_F(DashboardTest, ChoosingDarkInTheSettingsPanelSavesItAndRecoloursTheOpenDa
     click(panel->findChild<BtnBase*>(u"color%1"_s.arg(0xFF7BA8FFu, 8, 16, QLatin1Char('0'))));
     EXPECT_EQ(theme().primary, 0xFF7BA8FFu);
     EXPECT_TRUE(theme().isDark);
+}
+
+TEST_F(DashboardTest, EditingTheCompanyKeepsNameAndMinorUnitsAndSetsTheMoneyFormat) {
+    seed(u"Echo"_s);
+    open();
+    DashboardView* view = enter(u"Echo"_s);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->canvas(), nullptr);
+    auto* header = view->canvas()->frame()->findChild<CompanyHeader*>();
+    ASSERT_NE(header, nullptr);
+    click(button(header, u"editCompany"_s));
+    auto* form = dynamic_cast<BaseFormView*>(body(ModalKind::form));
+    ASSERT_NE(form, nullptr);
+    const auto line = [form](const QString& key) {
+        QWidget* field = form->findChild<QWidget*>(key);
+        return field ? field->findChild<QLineEdit*>() : nullptr;
+    };
+    ASSERT_NE(line(u"name"_s), nullptr);
+    EXPECT_EQ(line(u"name"_s)->text(), u"Echo"_s);
+    EXPECT_FALSE(line(u"name"_s)->isEnabled());
+    ASSERT_NE(line(u"currMu"_s), nullptr);
+    EXPECT_FALSE(line(u"currMu"_s)->isEnabled());
+    line(u"currSym"_s)->clear();
+    QTest::keyClicks(line(u"currSym"_s), u"Fr"_s);
+    click(form->submitButton());
+
+    EXPECT_EQ(status(ModalKind::form), ModalStatus::closed);
+    EXPECT_EQ(store.read(compProv).currSym, u"Fr"_s);
+    EXPECT_EQ(store.read(compProv).name, u"Echo"_s);
+    EXPECT_EQ(store.read(moneyProv).symbol(), u"Fr"_s);
+    EXPECT_EQ(apiOf(store).getCompany(1).value()->currSym, u"Fr"_s);
 }
 
 TEST_F(DashboardTest, ALogoPickedAgainWithTheSameExtensionShowsTheNewPicture) {
