@@ -12,6 +12,7 @@
 #include "ui/dashboard/company_header.h"
 #include "ui/dashboard/dashboard_view.h"
 #include "ui/forms/base_form.h"
+#include "ui/help/help_modal.h"
 #include "ui/modal/menu_portal.h"
 #include "ui/settings/settings_modal.h"
 
@@ -151,6 +152,22 @@ TEST_F(CanvasTest, AWheelOverAListScrollsItAndLeavesTheCanvasAlone) {
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
     wheel(overList, -120);
     EXPECT_DOUBLE_EQ(canvas->zoom(), 1);
+}
+
+TEST_F(CanvasTest, EscapeInATextFieldOnTheCanvasOnlyLeavesTheField) {
+    auto* edit = new QLineEdit(plain);
+    edit->setGeometry(0, 0, 90, 30);
+    edit->show();
+    HelpModal::registerView(overlay->bodyViews());
+    HelpModal::toggle(store);
+    const QPoint at =
+        canvas->frameToWindow(QPointF(CanvasViewer::margin + 310, CanvasViewer::margin + 310)).toPoint();
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, canvas->viewport()->mapFrom(&window, at));
+    QTest::keyClick(canvas->viewport(), Qt::Key_A);
+    ASSERT_EQ(edit->text(), u"a"_s) << "typing reaches the field";
+    QTest::keyClick(canvas->viewport(), Qt::Key_Escape);
+    EXPECT_FALSE(edit->hasFocus());
+    EXPECT_EQ(store.read(modalProv(ModalKind::help)).status, ModalStatus::shown);
 }
 
 TEST_F(CanvasTest, DraggingTheEmptyBackgroundPans) {

@@ -1,11 +1,14 @@
 #include "ui/dashboard/canvas_viewer.h"
 
+#include "ui/base/dis_action.h"
+
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QGestureEvent>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsSceneWheelEvent>
+#include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QPinchGesture>
 #include <QPointer>
@@ -157,6 +160,17 @@ void CanvasViewer::wheelEvent(QWheelEvent* event) {
     } else {
         zoomBy(std::pow(notchZoom, event->angleDelta().y() / 120.0), at);
     }
+}
+
+void CanvasViewer::keyPressEvent(QKeyEvent* event) {
+    // The window sees only this view as focused, never the field inside it; the field's Escape is kept here.
+    QWidget* inner = m_frame->focusWidget();
+    if (event->key() == Qt::Key_Escape && inner && inner->hasFocus() && DisAction::isField(inner)) {
+        inner->clearFocus();
+        event->accept();
+        return;
+    }
+    QGraphicsView::keyPressEvent(event);
 }
 
 void CanvasViewer::mousePressEvent(QMouseEvent* event) {

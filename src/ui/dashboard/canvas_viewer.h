@@ -42,7 +42,8 @@ QPointF step(QPointF pos, const QRectF& edge);
  *
  * Panels, menus and tooltips live in the window's overlay, outside the zoom. A context menu opened from
  * inside the canvas is told its anchor in content coordinates (the embedded tree's own top level); the
- * canvas moves it to the window point it stands for.
+ * canvas moves it to the window point it stands for. For the window only this view has the focus, so
+ * Escape in a text field on the canvas is handled here: it leaves the field, as it does in a panel.
  */
 class CanvasViewer final : public QGraphicsView {
     Q_OBJECT
@@ -76,6 +77,7 @@ public:
 protected:
     bool viewportEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
