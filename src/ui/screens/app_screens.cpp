@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -210,6 +211,33 @@ void seedDemo(Api& api) {
     }
 }
 
+// A drawn logo: a teal badge with the company's initials.
+void addLogo(Api& api, const QString& company) {
+    QTemporaryDir dir;
+    const Res<QString> files = Paths::filesDir(company);
+    if (!dir.isValid() || files.isErr()) {
+        return;
+    }
+    QImage logo(240, 120, QImage::Format_ARGB32_Premultiplied);
+    logo.fill(Qt::transparent);
+    QPainter painter(&logo);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0xFF329986));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(logo.rect(), 24, 24);
+    painter.setPen(Qt::white);
+    QFont font(u"Nunito Sans"_s, 52, QFont::Bold);
+    painter.setFont(font);
+    painter.drawText(logo.rect(), Qt::AlignCenter, u"HG"_s);
+    painter.end();
+    const QString source = dir.filePath(u"logo.png"_s);
+    FileModel file;
+    file.path = source;
+    if (!logo.save(source) || api.uploadLogo(file, *files.value() + u"/logo.png"_s).isErr()) {
+        logger().error(u"screens: the demo logo was not stored"_s);
+    }
+}
+
 HomeView* homeOf(MainApp& app) {
     return dynamic_cast<HomeView*>(app.navigator()->page());
 }
@@ -254,6 +282,7 @@ void shootDashboard(Store& store, MainApp& app, const CompanyModel& company, boo
     Api& api = apiOf(store);
     if (api.loadCompany(company).isOk()) {
         seedDemo(api);
+        addLogo(api, company.name.value_or(QString()));
         api.unloadCompany();
     }
     app.enterCompany(company);
