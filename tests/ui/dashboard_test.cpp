@@ -347,6 +347,17 @@ TEST_F(DashboardTest, ChoosingDarkInTheSettingsPanelSavesItAndRecoloursTheOpenDa
     click(panel->findChild<BtnBase*>(u"color%1"_s.arg(0xFF7BA8FFu, 8, 16, QLatin1Char('0'))));
     EXPECT_EQ(theme().primary, 0xFF7BA8FFu);
     EXPECT_TRUE(theme().isDark);
+
+    // A save that fails shows its message in the panel until the panel is toggled.
+    apiOf(store).unloadCompany();
+    click(panel->findChild<BtnBase*>(u"color%1"_s.arg(0xFFFFAF7Au, 8, 16, QLatin1Char('0'))));
+    ASSERT_NE(panel->errorText(), nullptr);
+    EXPECT_TRUE(panel->errorText()->isVisibleTo(panel));
+    EXPECT_EQ(panel->errorText()->txt()->text(), Api::noCompanyErr());
+    click(button(view, u"settings"_s));
+    click(button(view, u"settings"_s));
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(panel->errorText() && panel->errorText()->isVisibleTo(panel));
 }
 
 TEST_F(DashboardTest, EditingTheCompanyKeepsNameAndMinorUnitsAndSetsTheMoneyFormat) {
