@@ -12,6 +12,7 @@
 #include "state/store.h"
 #include "ui/dashboard/canvas_viewer.h"
 #include "ui/dashboard/dashboard_view.h"
+#include "ui/dashboard/module/entity_module.h"
 #include "ui/dashboard/module/module_rows.h"
 #include "ui/fonts.h"
 #include "ui/theme_applier.h"
@@ -82,6 +83,18 @@ QStringList pending(Store& store) {
     return out;
 }
 
+// Whether every module stands on the page, shown (a widget added to a shown page shows from the event loop).
+bool allShown(DashboardView& view) {
+    CanvasViewer* canvas = view.canvas();
+    if (!canvas || !canvas->isVisible()) {
+        return false;
+    }
+    const QList<EntityModule*> modules = canvas->frame()->findChildren<EntityModule*>();
+    return modules.size() == qsizetype(std::size(shownKinds)) &&
+           std::all_of(modules.cbegin(), modules.cend(),
+                       [](const EntityModule* m) { return m->isVisible(); });
+}
+
 // What a frame of panning and of zooming costs on the open dashboard: the canvas moved or scaled and its
 // viewport drawn, in milliseconds.
 struct FrameCosts final {
@@ -110,8 +123,9 @@ FrameCosts frames(CanvasViewer& canvas) {
     return {median(pan), median(zoom)};
 }
 
-// One opening in a fresh store, in milliseconds; with `costs`, the frame costs on the opened page too.
-double openOnce(const CompanyModel& company, FrameCosts* costs = nullptr) {
+// One opening in a fresh store, in milliseconds; with `costs`, the frame costs on the opened page too, and
+// with `shot`, the painted page saved there.
+double openOnce(const CompanyModel& company, FrameCosts* costs = nullptr, const QString& shot = {}) {
     Store store;
     ThemeApplier applier(store);
     QWidget window;
@@ -135,11 +149,11 @@ double openOnce(const CompanyModel& company, FrameCosts* costs = nullptr) {
             }
             opened = true;
         }
-        if (opened && pending(store).isEmpty()) {
+        if (opened && pending(store).isEmpty() && allShown(*view)) {
             break;
         }
     }
-    if (!opened || !pending(store).isEmpty()) {
+    if (!opened || !pending(store).isEmpty() || !allShown(*view)) {
         fail(QStringLiteral("the dashboard of %1 did not load: %2")
                  .arg(company.name.value_or(QString()), pending(store).join(QStringLiteral(", "))));
     }
@@ -148,6 +162,9 @@ double openOnce(const CompanyModel& company, FrameCosts* costs = nullptr) {
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     if (painted.isNull()) {
         fail(QStringLiteral("nothing painted"));
+    }
+    if (!shot.isEmpty() && !painted.save(shot)) {
+        fail(QStringLiteral("cannot write ") + shot);
     }
     if (costs && view->canvas()) {
         *costs = frames(*view->canvas());
@@ -163,9 +180,13 @@ double openOnce(const CompanyModel& company, FrameCosts* costs = nullptr) {
 int main(int argc, char** argv) {
     LocalTime::pinZone();
     QString cacheDir = QStringLiteral("bench-cache");
+    // A PNG of the large company's dashboard as first painted, to look at.
+    QString shot;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--cache") == 0 && i + 1 < argc) {
             cacheDir = QString::fromLocal8Bit(argv[++i]);
+        } else if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc) {
+            shot = QString::fromLocal8Bit(argv[++i]);
         }
     }
     QTemporaryDir home;
@@ -187,7 +208,7 @@ int main(int argc, char** argv) {
 
     // One opening of each first, so both databases are in the page cache.
     FrameCosts costs;
-    openOnce(large, &costs);
+    openOnce(large, &costs, shot);
     openOnce(small);
     std::vector<double> largeMs;
     std::vector<double> smallMs;
