@@ -2,6 +2,7 @@
 
 #include "model/display_ext.h"
 #include "ui/base/icon_view.h"
+#include "ui/dashboard/module/module_tiles.h"
 
 #include <QHBoxLayout>
 
@@ -50,7 +51,7 @@ DataCol flowCell(std::optional<FlowKind> flow) {
                            };
                            row->addWidget(new IconView(store, Icon(boxOpen), DataCol::iconSize, color));
                            row->addWidget(
-                               new IconView(store, DataCols::flowIcon(kind), DataCol::iconSize, color));
+                               new IconView(store, ModuleTiles::flowIcon(kind), DataCol::iconSize, color));
                        }
                        return box;
                    },
@@ -121,7 +122,7 @@ std::vector<DataCol> of(const MovementModel& record) {
         return MovementStatusExt::toColor(status, t.primary, t.text);
     };
     return with(record,
-                {DataCol::iconLabel(statusIcon(status), statusColor, statusShort(status)),
+                {DataCol::iconLabel(ModuleTiles::statusIcon(status), statusColor, statusShort(status)),
                  DataCol::str(addressText(record.addrFrom)),
                  DataCol::str(addressText(record.addrTo), 1, Icon(anglesRight)), flowCell(record.flow)});
 }
@@ -136,32 +137,6 @@ QString statusShort(MovementStatus status) {
         return u"Prc"_s;
     }
     return {};
-}
-
-Icon statusIcon(MovementStatus status) {
-    switch (status) {
-    case MovementStatus::pending:
-        return Icon(0xF4DE);
-    case MovementStatus::shipping:
-        return Icon(0xF48B);
-    case MovementStatus::procured:
-        return Icon(0xF772);
-    }
-    return Icon(0xF4DE);
-}
-
-Icon flowIcon(FlowKind flow) {
-    switch (flow) {
-    case FlowKind::incoming:
-        return Icon(u'+');
-    case FlowKind::outgoing:
-        return Icon(0xF068);
-    case FlowKind::transfer:
-        return Icon(0xF0EC);
-    case FlowKind::invalid:
-        return Icon(0xF05E);
-    }
-    return Icon(0xF05E);
 }
 
 } // namespace DataCols

@@ -25,9 +25,5 @@ std::vector<DataCol> of(const MovementModel& record);
 
 // The short status label of a movement row: "Pnd", "Shp", "Prc".
 QString statusShort(MovementStatus status);
-// The icon of a movement's status: pending, shipping, procured.
-Icon statusIcon(MovementStatus status);
-// The icon of a movement's flow: plus, minus, right-left arrows, ban.
-Icon flowIcon(FlowKind flow);
 
 } // namespace DataCols

@@ -26,6 +26,8 @@ std::optional<bool> dueWarning(const InvoiceModel& invoice, const QDateTime& now
 // Archived invoices and procured movements are final: highlighted, and never edited.
 bool isFinal(const InvoiceModel& invoice);
 bool isFinal(const MovementModel& movement);
+// The icon of a movement's status (pending, shipping, procured) and of its flow (plus, minus, right-left
+// arrows, ban), on tiles and data rows alike.
 Icon statusIcon(MovementStatus status);
 Icon flowIcon(FlowKind flow);
 
