@@ -76,11 +76,15 @@ BoundSql sql(const ListReq& req, const AggReq& aggReq) {
         joins.insert(joins.end(), link.joins.begin(), link.joins.end());
     }
     joins.insert(joins.end(), aggReq.joins.begin(), aggReq.joins.end());
-    QStringList exprs{u"COUNT(1) AS count"_s};
+    // Joined item rows repeat their record: the count is of distinct records then, so that "Results found"
+    // matches the list whether a record has one item, several or none.
+    const QString table = EntityKindExt::toTable(aggReq.kind);
+    QStringList exprs{aggReq.joins.empty() ? u"COUNT(1) AS count"_s
+                                           : u"COUNT(DISTINCT "_s + table + u".id) AS count"_s};
     if (aggReq.column) {
         exprs << u"SUM("_s + *aggReq.column + u") AS agg"_s;
     }
-    QString text = Sql(EntityKindExt::toTable(aggReq.kind), EntityKindExt::toPrefix(aggReq.kind))
+    QString text = Sql(table, EntityKindExt::toPrefix(aggReq.kind))
                        .select({.cols = {u"id"_s}, .colsNoPrefix = exprs, .joins = std::move(joins)})
                        .where({query.conditions()})
                        .build();

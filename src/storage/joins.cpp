@@ -234,10 +234,10 @@ Join entityKind() {
     return j;
 }
 
+// Left joined: an invoice without lines still counts among the results.
 Join aggLineItem() {
     Join j = prefixedLabelled(
         leftJoin(QStringLiteral("line_items"), std::nullopt, QStringLiteral("id"), {QStringLiteral("idx")}));
-    j.kind = JoinKind::inner;
     j.colOnJoin = QStringLiteral("invoice_id");
     return j;
 }

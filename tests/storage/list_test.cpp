@@ -282,7 +282,7 @@ TEST_F(ListTest, AggregatesCoverTheWholeListWhateverItsPage) {
     entity(5, EntityKind::invoice, u"Empty"_s, 5);
     exec(u"INSERT INTO invoices (id, vendor_id) VALUES (3, 1), (4, NULL), (5, NULL);"
          "INSERT INTO line_items (invoice_id, idx, inventory_id, qty) VALUES"
-         " (3, 0, 2, 1.5), (3, 1, NULL, 2.25), (4, 0, 2, 3);"_s);
+         " (3, 0, 2, 1.5), (3, 1, NULL, 2.25), (3, 2, 2, 1), (4, 0, 2, 3);"_s);
     for (qint64 id = 6; id <= 9; ++id) {
         entity(id, EntityKind::payment, u"P"_s, id);
     }
@@ -299,21 +299,22 @@ TEST_F(ListTest, AggregatesCoverTheWholeListWhateverItsPage) {
     const AggReq invoices = AggReq::forKind(EntityKind::invoice);
     const auto lines = EntityAgg::agg(db(), {}, invoices);
     ASSERT_TRUE(lines.isOk() && lines.hasValue());
-    EXPECT_DOUBLE_EQ(*lines.value()->dbl, 6.75);
-    EXPECT_EQ(lines.value()->count, 3) << "the count is the number of line items";
+    EXPECT_DOUBLE_EQ(*lines.value()->dbl, 7.75);
+    EXPECT_EQ(lines.value()->count, 3) << "invoices are counted once, with or without lines";
 
     ListReq byProduct;
     byProduct.links.push_back(*LinkReq::of(EntityKind::invoice, EntityKind::product, 2, u"Chair"_s));
     const auto productLines = EntityAgg::agg(db(), byProduct, invoices);
     ASSERT_TRUE(productLines.isOk());
-    EXPECT_DOUBLE_EQ(*productLines.value()->dbl, 4.5) << "only the product's own lines";
+    EXPECT_DOUBLE_EQ(*productLines.value()->dbl, 5.5) << "only the product's own lines";
     EXPECT_EQ(productLines.value()->count, 2);
 
     ListReq byVendor;
     byVendor.links.push_back(*LinkReq::of(EntityKind::invoice, EntityKind::vendor, 1, u"Acme"_s));
     const auto vendorLines = EntityAgg::agg(db(), byVendor, invoices);
     ASSERT_TRUE(vendorLines.isOk());
-    EXPECT_DOUBLE_EQ(*vendorLines.value()->dbl, 3.75);
+    EXPECT_DOUBLE_EQ(*vendorLines.value()->dbl, 4.75);
+    EXPECT_EQ(vendorLines.value()->count, 1);
 
     const auto none = EntityAgg::agg(db(), {.text = u"nothing like this"_s}, payments);
     ASSERT_TRUE(none.isOk() && none.hasValue());
