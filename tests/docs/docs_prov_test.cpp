@@ -5,6 +5,7 @@
 #include "state/ent_list_notifier.h"
 #include "state/load_comp_noti.h"
 #include "state/modal_notifier.h"
+#include "support/entered_company.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,12 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-CompanyModel named(const QString& name) {
-    CompanyModel company;
-    company.name = name;
-    return company;
-}
-
 /*
  * A store over a new company entered through the state layer, left and deleted after each test; the desktop
  * is faked.
@@ -28,17 +23,11 @@ class DocsProvTest : public testing::Test {
 protected:
     void SetUp() override {
         store.notifier(platformProv).set(&platform);
-        static int next = 0;
-        m_name = u"Cells Company %1"_s.arg(++next);
-        ASSERT_TRUE(apiOf(store).addCompany(named(m_name)).isOk());
-        const Res<CompanyModel> entered = enterCompany(store, named(m_name));
-        ASSERT_TRUE(entered.hasValue()) << entered.errorText().toStdString();
+        company.emplace(store, u"Cells Company"_s);
+        ASSERT_TRUE(company->entered().hasValue()) << company->entered().errorText().toStdString();
     }
 
-    void TearDown() override {
-        exitCompany(store);
-        apiOf(store).deleteCompany(named(m_name));
-    }
+    void TearDown() override { company.reset(); }
 
     VendorModel vendor(const QString& name) {
         VendorModel record;
@@ -48,7 +37,7 @@ protected:
 
     test::FakePlatform platform;
     Store store;
-    QString m_name;
+    std::optional<test::EnteredCompany> company;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "state/file_list_noti.h"
 #include "state/load_comp_noti.h"
 #include "storage/company_repo.h"
+#include "support/entered_company.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -22,12 +23,6 @@ void drainEvents() {
     QEventLoop loop;
     QTimer::singleShot(0, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-CompanyModel named(const QString& name) {
-    CompanyModel company;
-    company.name = name;
-    return company;
 }
 
 // The views the widget layer registers: a form, and an info panel that remembers its record.
@@ -57,10 +52,8 @@ class ActsTest : public testing::Test {
 protected:
     void SetUp() override {
         store.notifier(platformProv).set(&platform);
-        static int next = 0;
-        m_name = u"Acts Company %1"_s.arg(++next);
-        ASSERT_TRUE(api().addCompany(named(m_name)).isOk());
-        ASSERT_TRUE(enterCompany(store, named(m_name)).hasValue());
+        company.emplace(store, u"Acts Company"_s);
+        ASSERT_TRUE(company->entered().hasValue());
         store.notifier(viewsProv<ProductModel>)
             .set({.form = [] { return std::make_shared<FormView>(); },
                   .info = [](const ProductModel& p) { return std::make_shared<InfoView>(*p.id); }});
@@ -75,8 +68,7 @@ protected:
 
     void TearDown() override {
         drainEvents();
-        exitCompany(store);
-        api().deleteCompany(named(m_name));
+        company.reset();
     }
 
     Api& api() { return apiOf(store); }
@@ -100,7 +92,7 @@ protected:
 
     // Every later deletion of a record fails, as a broken row would.
     void refuseDeletes() {
-        const auto db = CompanyRepo::openDb(named(m_name));
+        const auto db = CompanyRepo::openDb(test::named(company->name()));
         ASSERT_TRUE(db.isOk());
         ASSERT_TRUE((*db.value())
                         ->exec(u"CREATE TRIGGER refuse BEFORE DELETE ON entities BEGIN SELECT "
@@ -110,7 +102,7 @@ protected:
 
     test::FakePlatform platform;
     Store store;
-    QString m_name;
+    std::optional<test::EnteredCompany> company;
     std::vector<ProductModel> stored;
     Watch<EntListNotifier<ProductModel>> module;
 };

@@ -12,6 +12,7 @@
 #include "state/money_format_notifier.h"
 #include "state/req_noti.h"
 #include "state/settings_noti.h"
+#include "support/entered_company.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -30,11 +31,7 @@ void drainEvents() {
     loop.exec();
 }
 
-CompanyModel named(const QString& name) {
-    CompanyModel company;
-    company.name = name;
-    return company;
-}
+using test::named;
 
 template <typename T>
 T record(qint64 id, const QString& name) {

@@ -5,6 +5,7 @@
 #include "state/kind_dispatch.h"
 #include "state/load_comp_noti.h"
 #include "state/money_format_notifier.h"
+#include "support/entered_company.h"
 #include "ui/base/buttons/btn_more.h"
 #include "ui/base/txt.h"
 #include "ui/dashboard/data/data_col.h"
@@ -27,12 +28,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-CompanyModel named(const QString& name) {
-    CompanyModel company;
-    company.name = name;
-    return company;
-}
-
 /*
  * The modal layer over a new company entered through the state layer (left and deleted after each test), with
  * the data view registered and the desktop faked.
@@ -43,18 +38,14 @@ protected:
         WindowTest::SetUp();
         DataItems::registerView(overlay->bodyViews());
         store.notifier(platformProv).set(&platform);
-        static int next = 0;
-        m_name = u"Data View Company %1"_s.arg(++next);
-        ASSERT_TRUE(apiOf(store).addCompany(named(m_name)).isOk());
-        const Res<CompanyModel> entered = enterCompany(store, named(m_name));
-        ASSERT_TRUE(entered.hasValue()) << entered.errorText().toStdString();
+        company.emplace(store, u"Data View Company"_s);
+        ASSERT_TRUE(company->entered().hasValue()) << company->entered().errorText().toStdString();
     }
 
     void TearDown() override {
         closeAllModals(store);
         settle();
-        exitCompany(store);
-        apiOf(store).deleteCompany(named(m_name));
+        company.reset();
         store.notifier(platformProv).set(nullptr);
         WindowTest::TearDown();
     }
@@ -101,7 +92,7 @@ protected:
     }
 
     test::FakePlatform platform;
-    QString m_name;
+    std::optional<test::EnteredCompany> company;
 };
 
 } // namespace

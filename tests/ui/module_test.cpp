@@ -6,6 +6,7 @@
 #include "state/modal_notifier.h"
 #include "state/req_noti.h"
 #include "state/view_factories.h"
+#include "support/entered_company.h"
 #include "support/test_support.h"
 #include "ui/base/buttons/btn_entity.h"
 #include "ui/base/buttons/btn_more.h"
@@ -32,13 +33,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-CompanyModel named(const QString& name) {
-    CompanyModel company;
-    company.name = name;
-    company.currMu = 2;
-    return company;
-}
-
 /*
  * Modules over a new company, created and entered through the state layer and deleted after each test. The
  * views made by a test go before the company is left.
@@ -47,18 +41,14 @@ class ModuleTest : public UiTest {
 protected:
     void SetUp() override {
         store.notifier(platformProv).set(&platform);
-        static int next = 0;
-        m_name = u"Module Company %1"_s.arg(++next);
-        ASSERT_TRUE(api().addCompany(named(m_name)).isOk());
-        const Res<CompanyModel> entered = enterCompany(store, named(m_name));
-        ASSERT_TRUE(entered.hasValue()) << entered.errorText().toStdString();
+        company.emplace(store, u"Module Company"_s, 2);
+        ASSERT_TRUE(company->entered().hasValue()) << company->entered().errorText().toStdString();
     }
 
     void TearDown() override {
         views.clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        exitCompany(store);
-        api().deleteCompany(named(m_name));
+        company.reset();
         UiTest::TearDown();
     }
 
@@ -135,7 +125,7 @@ protected:
     }
 
     test::FakePlatform platform;
-    QString m_name;
+    std::optional<test::EnteredCompany> company;
     std::vector<std::unique_ptr<QWidget>> views;
 };
 
