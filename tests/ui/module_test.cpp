@@ -197,6 +197,37 @@ TEST_F(ModuleTest, ALongListMakesTilesForTheRecordsInViewOnly) {
     EXPECT_EQ(tiles.last()->spec().name, u"P1"_s);
 }
 
+TEST_F(ModuleTest, DraggingAcrossATileOrTheGroundScrollsTheList) {
+    for (int i = 1; i <= 12; ++i) {
+        product(u"P%1"_s.arg(i));
+    }
+    EntityModule* module = show(EntityKind::product);
+    ModuleItems* items = module->items();
+    click(items->moreButton());
+    QScrollBar* bar = items->scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 60);
+    // The pointer's screen position is what counts: the pressed widget slides away under it as the list
+    // scrolls.
+    const auto drag = [](QWidget* on, QPoint start, int dy) {
+        const QPointF origin = on->mapToGlobal(QPointF(start));
+        QTest::mousePress(on, Qt::LeftButton, {}, start);
+        for (int step = 10; step <= dy; step += 10) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(start - QPoint(0, step)), origin - QPointF(0, step),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(on, &move);
+        }
+        QTest::mouseRelease(on, Qt::LeftButton, {}, start - QPoint(0, dy));
+        settle();
+    };
+    ModuleItem* first = tile(module, u"P12"_s);
+    ASSERT_NE(first, nullptr);
+    drag(first->button(), first->button()->rect().center(), 40);
+    EXPECT_EQ(bar->value(), 40);
+    QWidget* ground = items->scrollArea()->widget();
+    drag(ground, QPoint(ground->width() - 3, first->mapTo(ground, QPoint(0, 0)).y() + 60), 20);
+    EXPECT_EQ(bar->value(), 60);
+}
+
 TEST_F(ModuleTest, TheStockDotShowsAtOrBelowASetWarningQuantityOnly) {
     struct Case {
         QString name;

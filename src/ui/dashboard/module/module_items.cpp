@@ -3,7 +3,9 @@
 #include "state/ent_acts.h"
 #include "state/kind_dispatch.h"
 #include "ui/base/base_when.h"
+#include "ui/base/buttons/btn_entity.h"
 #include "ui/base/buttons/btn_more.h"
+#include "ui/base/drag_scroll.h"
 #include "ui/base/icon_view.h"
 #include "ui/dashboard/module/module_item.h"
 #include "ui/dashboard/module/module_tiles.h"
@@ -34,11 +36,12 @@ void discard(QWidget* view) {
 template <EntityRecord T>
 class RecordTile final : public PlacedTile {
 public:
-    RecordTile(Store& store, int index, const T& record, ModuleOpts opts, QWidget* parent)
+    RecordTile(Store& store, int index, const T& record, ModuleOpts opts, QWidget* parent, QObject* scroller)
         : PlacedTile(parent)
         , m_store(store)
         , m_index(index)
-        , m_opts(opts) {
+        , m_opts(opts)
+        , m_scroller(scroller) {
         m_item = store.watch(itemProv<T>(record), [this] { rebuild(); });
         rebuild();
     }
@@ -62,6 +65,7 @@ private:
         spec.listLayout = m_opts.listLayout;
         addActions(spec, record);
         auto* item = new ModuleItem(m_store, std::move(spec));
+        item->button()->installEventFilter(m_scroller);
         m_stack = new ModuleItemStack(m_store, record.files.has_value(), EntityModelExt::hasNote(record),
                                       item, this);
         m_stack->setGeometry(rect());
@@ -85,6 +89,7 @@ private:
     Store& m_store;
     int m_index;
     ModuleOpts m_opts;
+    QObject* m_scroller;
     Watch<EntItemNoti<T>> m_item;
     ModuleItemStack* m_stack = nullptr;
 };
@@ -113,8 +118,8 @@ public:
     bool loadingMore() const override { return list() && list()->loadingMore; }
     void load() override { m_list->load(); }
 
-    PlacedTile* tile(int index, QWidget* parent) override {
-        return new RecordTile<T>(m_store, index, list()->items.at(size_t(index)), m_opts, parent);
+    PlacedTile* tile(int index, QWidget* parent, QObject* scroller) override {
+        return new RecordTile<T>(m_store, index, list()->items.at(size_t(index)), m_opts, parent, scroller);
     }
 
 private:
@@ -149,6 +154,9 @@ ModuleItems::ModuleItems(Store& store, EntityKind kind, ModuleOpts opts, QWidget
     m_content->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->viewport()->installEventFilter(this);
+    // The list scrolls when dragged on its ground or across a tile.
+    m_dragScroll = new DragScroll(m_scroll->verticalScrollBar(), Qt::Vertical, m_content);
+    m_content->installEventFilter(m_dragScroll);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fillVisible(); });
     m_pages->addWidget(m_scroll);
 
@@ -200,7 +208,7 @@ ModuleItem* ModuleItems::tileAt(int index) {
     }
     auto found = m_tiles.find(index);
     if (found == m_tiles.end()) {
-        module_detail::PlacedTile* tile = m_source->tile(index, m_content);
+        module_detail::PlacedTile* tile = m_source->tile(index, m_content, m_dragScroll);
         tile->placeIn(cellRect(index));
         tile->show();
         found = m_tiles.emplace(index, tile).first;

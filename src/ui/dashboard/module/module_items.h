@@ -42,8 +42,9 @@ public:
     virtual bool loadingMore() const = 0;
     // Fetches the next page.
     virtual void load() = 0;
-    // The tile of the record at the position.
-    virtual PlacedTile* tile(int index, QWidget* parent) = 0;
+    // The tile of the record at the position; `scroller` watches the tile's button, so dragging across a
+    // tile scrolls the list.
+    virtual PlacedTile* tile(int index, QWidget* parent, QObject* scroller) = 0;
 
 protected:
     ItemsSource() = default;
@@ -110,6 +111,7 @@ private:
     QStackedLayout* m_pages;
     QScrollArea* m_scroll;
     QWidget* m_content;
+    QObject* m_dragScroll;
     BtnMore* m_more;
     QWidget* m_empty;
     QWidget* m_when = nullptr;

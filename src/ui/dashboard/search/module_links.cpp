@@ -1,11 +1,9 @@
 #include "ui/dashboard/search/module_links.h"
 
 #include "ui/base/buttons/btn_base.h"
+#include "ui/base/drag_scroll.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QMouseEvent>
-#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -18,59 +16,6 @@ bool sameLinks(const std::vector<LinkItem>& a, const std::vector<LinkItem>& b) {
         return x.kind == y.kind && x.id == y.id && x.name == y.name && x.icon == y.icon;
     });
 }
-
-// Scrolls the strip sideways while the pointer, pressed on it or on one of its buttons, is dragged along it.
-// It only watches: the buttons still see every event and tell a drag from a tap themselves.
-class DragScroll final : public QObject {
-public:
-    DragScroll(QScrollBar* bar, QObject* parent)
-        : QObject(parent)
-        , m_bar(bar) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            auto* press = static_cast<QMouseEvent*>(event);
-            if (press->button() == Qt::LeftButton) {
-                m_anchor = press->globalPosition().x();
-                m_start = m_bar->value();
-                m_held = true;
-                m_dragging = false;
-            }
-            break;
-        }
-        case QEvent::MouseMove: {
-            auto* move = static_cast<QMouseEvent*>(event);
-            if (!m_held || !(move->buttons() & Qt::LeftButton)) {
-                break;
-            }
-            const qreal dx = move->globalPosition().x() - m_anchor;
-            if (!m_dragging && qAbs(dx) >= QApplication::startDragDistance()) {
-                m_dragging = true;
-            }
-            if (m_dragging) {
-                m_bar->setValue(m_start - qRound(dx));
-            }
-            break;
-        }
-        case QEvent::MouseButtonRelease:
-            m_held = false;
-            m_dragging = false;
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    QScrollBar* m_bar;
-    qreal m_anchor = 0;
-    int m_start = 0;
-    bool m_held = false;
-    bool m_dragging = false;
-};
 
 } // namespace
 
@@ -95,7 +40,7 @@ ModuleLinks::ModuleLinks(Store& store, EntityKind kind, bool dataMode, QWidget* 
     m_scroll->setWidget(content);
     // The strip lies on the module's own ground.
     content->setAutoFillBackground(false);
-    m_drag = new DragScroll(m_scroll->horizontalScrollBar(), content);
+    m_drag = new DragScroll(m_scroll->horizontalScrollBar(), Qt::Horizontal, content);
     content->installEventFilter(m_drag);
 
     const int side = dataMode ? 0 : gap;
