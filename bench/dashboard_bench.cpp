@@ -18,10 +18,7 @@
 #include "ui/theme_applier.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -53,14 +50,9 @@ double median(std::vector<double> values) {
 
 // A company folder in the temporary Documents folder whose database is the cached generated one.
 CompanyModel linkCompany(const QString& cacheDir, qint64 entities, const QString& name) {
-    const QString db = BenchGen::cachePath(cacheDir, entities);
-    if (const ResV made = BenchGen::ensure(db, entities); made.isErr()) {
-        fail(QStringLiteral("generation failed: ") + made.errorText());
-    }
-    const QString folder = *Paths::companyDir(name).value();
-    if (!QDir().mkpath(folder) ||
-        !QFile::link(QFileInfo(db).absoluteFilePath(), folder + QStringLiteral("/database.db"))) {
-        fail(QStringLiteral("cannot link ") + db);
+    if (const ResV linked = BenchGen::linkInto(cacheDir, entities, *Paths::companyDir(name).value());
+        linked.isErr()) {
+        fail(linked.errorText());
     }
     CompanyModel company;
     company.name = name;
@@ -193,9 +185,7 @@ int main(int argc, char** argv) {
     if (!home.isValid()) {
         return 1;
     }
-    qputenv("HOME", home.path().toUtf8());
-    qunsetenv("XDG_CONFIG_HOME");
-    qunsetenv("XDG_DOCUMENTS_DIR");
+    BenchGen::isolateHome(home.path());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

@@ -12,11 +12,9 @@
 #include "io/proc.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QProcess>
 #include <QStandardPaths>
@@ -150,18 +148,17 @@ QString sqliteQuery(qint64 from) {
 }
 
 void csvBench(const QString& cacheDir, const QString& home, BenchPlatform& platform) {
-    const QString path = BenchGen::cachePath(cacheDir, companySize);
-    if (const ResV made = BenchGen::ensure(path, companySize); made.isErr()) {
-        fail(QStringLiteral("generation failed: ") + made.errorText());
-    }
     const QString name = QStringLiteral("bench_export");
-    const QString folder = home + QStringLiteral("/Documents/Morvane/") + name;
+    if (const ResV linked =
+            BenchGen::linkInto(cacheDir, companySize, home + QStringLiteral("/Documents/Morvane/") + name);
+        linked.isErr()) {
+        fail(linked.errorText());
+    }
+    const QString path = BenchGen::cachePath(cacheDir, companySize);
     BenchCompany current;
     current.m_company.name = name;
     LocalApi api(current, platform);
-    if (!QDir().mkpath(folder) ||
-        !QFile::link(QFileInfo(path).absoluteFilePath(), folder + QStringLiteral("/database.db")) ||
-        api.loadCompany(current.m_company).isErr()) {
+    if (api.loadCompany(current.m_company).isErr()) {
         fail(QStringLiteral("open failed"));
     }
 
@@ -310,9 +307,7 @@ int main(int argc, char** argv) {
     if (!home.isValid()) {
         return 1;
     }
-    qputenv("HOME", home.path().toUtf8());
-    qunsetenv("XDG_CONFIG_HOME");
-    qunsetenv("XDG_DOCUMENTS_DIR");
+    BenchGen::isolateHome(home.path());
     QCoreApplication app(argc, argv);
     BenchPlatform platform;
     if (csv) {

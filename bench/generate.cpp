@@ -444,4 +444,22 @@ ResV ensure(const QString& path, qint64 entities) {
     return done;
 }
 
+ResV linkInto(const QString& cacheDir, qint64 entities, const QString& folder) {
+    const QString db = cachePath(cacheDir, entities);
+    if (const ResV made = ensure(db, entities); made.isErr()) {
+        return resErr(QStringLiteral("generation failed: ") + made.errorText());
+    }
+    if (!QDir().mkpath(folder) ||
+        !QFile::link(QFileInfo(db).absoluteFilePath(), folder + QStringLiteral("/database.db"))) {
+        return resErr(QStringLiteral("cannot link ") + db);
+    }
+    return resOk();
+}
+
+void isolateHome(const QString& home) {
+    qputenv("HOME", home.toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DOCUMENTS_DIR");
+}
+
 } // namespace BenchGen

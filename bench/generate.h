@@ -28,4 +28,12 @@ ResV generate(const QString& path, qint64 entities);
 // The database at `path`, generated first when missing (a half-written file never stays behind).
 ResV ensure(const QString& path, qint64 entities);
 
+// The cached company of `entities` entities in `cacheDir` (generated first when missing) as the database of
+// the company folder `folder`, through a link.
+ResV linkInto(const QString& cacheDir, qint64 entities, const QString& folder);
+
+// Points HOME at `home` and forgets the configured folders, so a benchmark's companies and settings stay
+// in that temporary folder.
+void isolateHome(const QString& home);
+
 } // namespace BenchGen

@@ -235,8 +235,7 @@ int main(int argc, char** argv) {
     if (!home.isValid()) {
         return 1;
     }
-    qputenv("HOME", home.path().toUtf8());
-    qunsetenv("XDG_CONFIG_HOME");
+    BenchGen::isolateHome(home.path());
     NoPlatform platform;
     std::vector<std::unique_ptr<Company>> companies;
     for (const qint64 n : sizes) {
