@@ -15,14 +15,15 @@ SetttingsModal::SetttingsModal(Store& store, QWidget* parent)
     Store* const s = &store;
     setCloseAction([s] { s->notifier(settingsModalProv).toggle(); });
     setBody(new FitScroll(m_host));
-    m_settings = store.watch(settingsProv, [this] {
-        m_host->show(this->store(), m_settings.value(),
-                     [this](const SettingsModel& settings) { return content(settings); });
-    });
+    m_settings = store.watch(settingsProv, [this] { followSettings(); });
     m_state = store.watch(settingsModalProv, [this] { setError(m_state.value().error); });
-    m_host->show(store, m_settings.value(),
-                 [this](const SettingsModel& settings) { return content(settings); });
+    followSettings();
     setError(m_state.value().error);
+}
+
+void SetttingsModal::followSettings() {
+    m_host->show(store(), m_settings.value(),
+                 [this](const SettingsModel& settings) { return content(settings); });
 }
 
 QWidget* SetttingsModal::content(const SettingsModel& settings) {

@@ -24,6 +24,7 @@ public:
     explicit SetttingsModal(Store& store, QWidget* parent = nullptr);
 
 private:
+    void followSettings();
     QWidget* content(const SettingsModel& settings);
 
     WhenHost* m_host;

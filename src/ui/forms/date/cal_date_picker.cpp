@@ -1,6 +1,7 @@
 #include "ui/forms/date/cal_date_picker.h"
 
 #include "model/fmt.h"
+#include "model/sql_ext.h"
 #include "ui/base/buttons/btn_icon.h"
 #include "ui/base/dis_action.h"
 #include "ui/base/error_text.h"
@@ -40,14 +41,14 @@ QDate clampDate(QDate day, QDate first, QDate last) {
 
 // A stored cleared date is the epoch start: the picker shows it as no value.
 std::optional<QDateTime> normalised(const std::optional<QDateTime>& value) {
-    if (!value || !value->isValid() || value->toMSecsSinceEpoch() == 0) {
+    if (!value || !value->isValid() || DateTimeSqlExt::isEmpty(value)) {
         return std::nullopt;
     }
     return value->toLocalTime();
 }
 
 // A whole-number box of the time row: digits only, two at most, with its validator's message under it.
-QLineEdit* timeBox(QWidget* owner, QWidget** errorOut, Store& store, QVBoxLayout* column) {
+QLineEdit* timeBox(QWidget* owner, ErrorText** errorOut, Store& store, QVBoxLayout* column) {
     auto* box = new QLineEdit(owner);
     box->setMaxLength(timeLength);
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), box));
@@ -72,8 +73,7 @@ bool slotHolds(Store& store, const ModalBody* body) {
            store.read(modalProv(ModalKind::date)).body.get() == body;
 }
 
-void showError(QWidget* errorView, const std::optional<QString>& error) {
-    auto* text = static_cast<ErrorText*>(errorView);
+void showError(ErrorText* text, const std::optional<QString>& error) {
     text->setError(error.value_or(QString()));
     text->setVisible(error.has_value());
 }
@@ -102,10 +102,6 @@ void CalMonthView::setSelected(std::optional<QDate> day) {
     if (day) {
         m_month = monthOf(clampDate(*day, m_first, m_last));
     }
-    update();
-}
-
-void CalMonthView::refresh() {
     update();
 }
 
@@ -478,7 +474,6 @@ void CalDatePicker2::change(std::optional<QDateTime> value, bool refreshBoxes) {
 
 void CalDatePicker2::refresh(bool refreshBoxes) {
     m_calendar->setSelected(m_value ? std::optional<QDate>(m_value->date()) : std::nullopt);
-    m_calendar->refresh();
     m_clear->setVisible(m_value.has_value());
     m_valueTxt->setText(m_value ? (m_body->withTime ? Fmt::dt(*m_value) : Fmt::dtnt(*m_value)) : QString());
     m_done->setEnabled(!m_error);

@@ -11,6 +11,7 @@
 
 class BodyViews;
 class BtnBase;
+class ErrorText;
 class QLineEdit;
 class Txt;
 
@@ -38,10 +39,9 @@ public:
     CalMonthView(Store& store, QDate first, QDate last, std::function<bool(QDate)> selectable,
                  std::function<void(QDate)> picked, QWidget* parent = nullptr);
 
-    // The day marked as picked (none for an unset value); the view pages to its month.
+    // The day marked as picked (none for an unset value); the view pages to its month and repaints, so the
+    // selectable days follow too.
     void setSelected(std::optional<QDate> day);
-    // Repaints after the selectable days may have changed.
-    void refresh();
 
     // The first day of the month shown.
     QDate shownMonth() const { return m_month; }
@@ -153,8 +153,8 @@ private:
     CalMonthView* m_calendar = nullptr;
     QLineEdit* m_hour = nullptr;
     QLineEdit* m_minute = nullptr;
-    QWidget* m_hourError = nullptr;
-    QWidget* m_minuteError = nullptr;
+    ErrorText* m_hourError = nullptr;
+    ErrorText* m_minuteError = nullptr;
     BtnBase* m_amPm = nullptr;
     BtnBase* m_now = nullptr;
     BtnBase* m_clear = nullptr;
