@@ -14,6 +14,17 @@ QString toFullName(const VariantModel& variant) {
 
 } // namespace VariantExt
 
+namespace AddressExt {
+
+std::optional<QString> toLabel(const AddressModel& address) {
+    if (address.name && !address.name->isEmpty()) {
+        return address.name;
+    }
+    return PersonExt::toOneLineInfo(address);
+}
+
+} // namespace AddressExt
+
 namespace VendorNullExt {
 
 QString orEmpty(const std::optional<VendorModel>& vendor) {

@@ -34,6 +34,11 @@ std::optional<QString> toOneLineInfo(const T& record) {
 }
 } // namespace PersonExt
 
+namespace AddressExt {
+// The address's name, or its info on one line when it has none.
+std::optional<QString> toLabel(const AddressModel& address);
+} // namespace AddressExt
+
 namespace PersonNullExt {
 template <typename T>
 QString orEmpty(const std::optional<T>& record) {

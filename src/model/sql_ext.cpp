@@ -8,10 +8,6 @@ QString colName(const QString& column, const Prefix& prefix) {
 
 namespace SqlMapExt {
 
-bool hasPrefix(const Row& row, const QString& prefix) {
-    return row.hasPrefix(prefix);
-}
-
 namespace {
 
 const DbValue* cell(const Row& row, const QString& column, const Prefix& prefix) {

@@ -20,9 +20,6 @@ using Prefix = std::optional<QString>;
 QString colName(const QString& column, const Prefix& prefix = std::nullopt);
 
 namespace SqlMapExt {
-// Whether the row carries any column labelled with the prefix.
-bool hasPrefix(const Row& row, const QString& prefix);
-
 /*
  * The sub-record that the columns labelled with `prefix` describe. List rows leave out the sub-records their
  * tiles do not show; such a sub-record reads as the record of no columns, built once, instead of looking up
@@ -30,7 +27,7 @@ bool hasPrefix(const Row& row, const QString& prefix);
  */
 template <typename T>
 T subDb(const Row& row, const QString& prefix) {
-    if (hasPrefix(row, prefix)) {
+    if (row.hasPrefix(prefix)) {
         return T::fromMap(row, prefix);
     }
     static const T none = T::fromMap(Row{}, prefix);

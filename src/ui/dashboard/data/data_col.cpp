@@ -5,6 +5,7 @@
 #include "state/money_format_notifier.h"
 #include "ui/base/icon_view.h"
 #include "ui/base/txt.h"
+#include "ui/dashboard/module/module_item.h"
 #include "ui/dashboard/module/module_item_decor.h"
 
 #include <QHBoxLayout>
@@ -109,14 +110,6 @@ DataCol iconCell(const std::optional<QString>& text, std::optional<Icon> icon, b
                    .flex = flex};
 }
 
-// The address's name, or its info on one line when it has none.
-std::optional<QString> addressName(const AddressModel& address) {
-    if (address.name && !address.name->isEmpty()) {
-        return address.name;
-    }
-    return PersonExt::toOneLineInfo(address);
-}
-
 } // namespace
 
 DataCol DataCol::created(const std::optional<QDateTime>& date) {
@@ -145,13 +138,7 @@ DataCol DataCol::name(const EntityModel& record) {
 
 DataCol DataCol::str(const std::optional<QString>& text, int flex, std::optional<Icon> icon,
                      std::optional<int> width) {
-    const QString shown = text.value_or(QString());
-    return DataCol{.make = [shown, icon](Store& store) -> QWidget* {
-                       return new IconText(cellText(store, shown),
-                                           shown.isEmpty() ? nullptr : iconView(store, icon), false);
-                   },
-                   .width = width,
-                   .flex = flex};
+    return iconCell(text, icon, false, flex, width);
 }
 
 DataCol DataCol::integer(std::optional<qint64> number) {
@@ -171,7 +158,7 @@ DataCol DataCol::address(const std::optional<AddressModel>& address) {
     if (!address) {
         return iconCell(std::nullopt, std::nullopt, false, 2);
     }
-    return iconCell(addressName(*address), AddressExt::toIcon(*address), false, 2);
+    return iconCell(AddressExt::toLabel(*address), AddressExt::toIcon(*address), false, 2);
 }
 
 DataCol DataCol::addressInfo(const AddressModel& record) {
@@ -219,9 +206,7 @@ DataCol DataCol::iconLabel(Icon icon, ColorFn color, const QString& text) {
 
 std::vector<DataCol> DataCol::inventory(const std::optional<InventoryModel>& inventory) {
     const InventoryModel stock = inventory.value_or(InventoryModel{});
-    const double warn = stock.warnQty.value_or(0);
-    const bool low = warn != 0 && stock.qty.value_or(0) <= warn;
-    return {indicator(low), qty(stock.qty, stock.mu), mny(stock.price)};
+    return {indicator(ModuleItemInventory::lowStock(inventory)), qty(stock.qty, stock.mu), mny(stock.price)};
 }
 
 DataRow::DataRow(Store& store, const std::vector<DataCol>& cols, QWidget* parent)

@@ -10,8 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr char16_t anglesRight = 0xF101;
-constexpr char16_t boxOpen = 0xF49E;
 constexpr int flowWidth = 32;
 constexpr int methodWidth = 66;
 
@@ -25,37 +23,23 @@ std::vector<DataCol> with(const EntityModel& record, std::vector<DataCol> own) {
     return out;
 }
 
-// An address by its name, or by its info on one line when it has none.
-std::optional<QString> addressText(const std::optional<AddressModel>& address) {
-    if (!address) {
-        return std::nullopt;
-    }
-    if (address->name && !address->name->isEmpty()) {
-        return address->name;
-    }
-    return PersonExt::toOneLineInfo(*address);
-}
-
 // The open box and the flow's icon, right-aligned in the flow's colour.
 DataCol flowCell(std::optional<FlowKind> flow) {
-    return DataCol{.make = [flow](Store& store) -> QWidget* {
-                       auto* box = new QWidget;
-                       auto* row = new QHBoxLayout(box);
-                       row->setContentsMargins(0, 0, 0, 0);
-                       row->setSpacing(DataCol::iconGap);
-                       row->addStretch(1);
-                       if (flow) {
-                           const FlowKind kind = *flow;
-                           const ColorFn color = [kind](const AppTheme& t) -> std::optional<Argb> {
-                               return MoveKindExt::toColor(kind, t.textLight);
-                           };
-                           row->addWidget(new IconView(store, Icon(boxOpen), DataCol::iconSize, color));
-                           row->addWidget(
-                               new IconView(store, ModuleTiles::flowIcon(kind), DataCol::iconSize, color));
-                       }
-                       return box;
-                   },
-                   .width = flowWidth};
+    return DataCol{
+        .make = [flow](Store& store) -> QWidget* {
+            auto* box = new QWidget;
+            auto* row = new QHBoxLayout(box);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(DataCol::iconGap);
+            row->addStretch(1);
+            if (flow) {
+                const ColorFn color = ModuleTiles::flowColor(flow);
+                row->addWidget(new IconView(store, Icon(ModuleTiles::boxOpen), DataCol::iconSize, color));
+                row->addWidget(new IconView(store, ModuleTiles::flowIcon(*flow), DataCol::iconSize, color));
+            }
+            return box;
+        },
+        .width = flowWidth};
 }
 
 } // namespace
@@ -110,21 +94,18 @@ std::vector<DataCol> of(const PaymentModel& record) {
 }
 
 std::vector<DataCol> of(const BoxModel& record) {
-    const bool untracked = !record.addr || !record.addr->id;
     return with(record,
                 {DataCol::tag(record.no), DataCol::address(record.addr), DataCol::integer(record.count),
-                 DataCol::indicator(untracked), DataCol::qty(record.qty)});
+                 DataCol::indicator(ModuleTiles::untracked(record)), DataCol::qty(record.qty)});
 }
 
 std::vector<DataCol> of(const MovementModel& record) {
     const MovementStatus status = record.status.value_or(MovementStatus::pending);
-    const ColorFn statusColor = [status](const AppTheme& t) -> std::optional<Argb> {
-        return MovementStatusExt::toColor(status, t.primary, t.text);
-    };
-    return with(record,
-                {DataCol::iconLabel(ModuleTiles::statusIcon(status), statusColor, statusShort(status)),
-                 DataCol::str(addressText(record.addrFrom)),
-                 DataCol::str(addressText(record.addrTo), 1, Icon(anglesRight)), flowCell(record.flow)});
+    return with(record, {DataCol::iconLabel(ModuleTiles::statusIcon(status), ModuleTiles::statusColor(status),
+                                            statusShort(status)),
+                         DataCol::str(ModuleTiles::endName(record.addrFrom)),
+                         DataCol::str(ModuleTiles::endName(record.addrTo), 1, Icon(ModuleTiles::anglesRight)),
+                         flowCell(record.flow)});
 }
 
 QString statusShort(MovementStatus status) {

@@ -7,13 +7,13 @@
 #include "ui/base/base_when.h"
 #include "ui/base/buttons/btn_icon.h"
 #include "ui/base/buttons/btn_std.h"
-#include "ui/base/icon_view.h"
 #include "ui/base/txt.h"
 #include "ui/dashboard/data/data_cols.h"
 #include "ui/dashboard/data/data_item.h"
 #include "ui/dashboard/data/data_item_list.h"
 #include "ui/dashboard/data/module_aggregate.h"
 #include "ui/dashboard/data/module_filters.h"
+#include "ui/dashboard/module/module_items.h"
 #include "ui/dashboard/search/fld_search.h"
 #include "ui/dashboard/search/module_links.h"
 #include "ui/modal/body_views.h"
@@ -182,14 +182,7 @@ void DataItems::follow() {
     if (!m_source->loaded()) {
         m_state->setView(m_source->stateView(m_store), true, false);
     } else if (!rows) {
-        auto* empty = new QWidget;
-        auto* inner = new QVBoxLayout(empty);
-        inner->setContentsMargins(0, emptyTop, 0, 0);
-        inner->addWidget(new IconView(m_store, EntityKindExt::toIcon(m_kind), emptyIcon,
-                                      [](const AppTheme& t) { return t.highlight; }),
-                         0, Qt::AlignHCenter);
-        inner->addStretch(1);
-        m_state->setView(empty, false, true);
+        m_state->setView(ModuleItems::emptyView(m_store, m_kind), false, true);
     }
     m_state->setVisible(!rows);
     m_list->setVisible(rows);

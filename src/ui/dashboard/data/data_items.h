@@ -38,8 +38,6 @@ class DataItems final : public QWidget {
 public:
     static constexpr char16_t exportIcon = 0xF56E;
     static constexpr int gap = 10;
-    static constexpr int emptyTop = 60;
-    static constexpr qreal emptyIcon = 100;
 
     // The kind's data list, whatever its record type.
     class Source;

@@ -5,6 +5,7 @@
 #include "state/req_noti.h"
 #include "ui/app_shell/layout.h"
 #include "ui/base/buttons/btn_icon.h"
+#include "ui/base/discard.h"
 #include "ui/base/txt.h"
 #include "ui/dashboard/data/data_items.h"
 #include "ui/dashboard/data/module_filters.h"
@@ -43,9 +44,7 @@ ModuleContainer::ModuleContainer(Store& store, QWidget* parent)
 
 void ModuleContainer::setChild(QWidget* child) {
     if (m_child) {
-        m_child->hide();
-        m_child->setParent(nullptr);
-        m_child->deleteLater();
+        discard(m_child);
     }
     m_child = child;
     m_child->setParent(this);

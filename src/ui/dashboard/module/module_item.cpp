@@ -184,10 +184,6 @@ ModuleItemStack::ModuleItemStack(Store& store, bool hasFiles, bool hasNote, QWid
     }
 }
 
-void ModuleItemStack::placeIn(const QRect& cell) {
-    setGeometry(cell.adjusted(0, 0, 0, below));
-}
-
 void ModuleItemStack::resizeEvent(QResizeEvent*) {
     m_tile->setGeometry(0, 0, width(), qMax(0, height() - below));
     if (m_badges) {

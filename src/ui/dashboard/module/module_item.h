@@ -104,8 +104,8 @@ private:
 
 /*
  * A tile with the marks of what its record carries: when it has attached files or a note, the filled badges
- * (files first) in a row centred on the tile's bottom edge, reaching 8 below it. Owns the tile. Its parent
- * places it with placeIn: the tile fills the cell and the strip of 8 under it is left for the badges.
+ * (files first) in a row centred on the tile's bottom edge, reaching 8 below it. Owns the tile, which fills
+ * it but for the strip of 8 at its bottom left for the badges.
  */
 class ModuleItemStack final : public QWidget {
     Q_OBJECT
@@ -117,8 +117,6 @@ public:
 
     ModuleItemStack(Store& store, bool hasFiles, bool hasNote, QWidget* tile, QWidget* parent = nullptr);
 
-    // Takes the cell and the strip under it.
-    void placeIn(const QRect& cell);
     QWidget* tile() const { return m_tile; }
     // Null without badges.
     QWidget* badges() const { return m_badges; }

@@ -5,6 +5,7 @@
 #include "ui/base/base_when.h"
 #include "ui/base/buttons/btn_entity.h"
 #include "ui/base/buttons/btn_more.h"
+#include "ui/base/discard.h"
 #include "ui/base/drag_scroll.h"
 #include "ui/base/icon_view.h"
 #include "ui/dashboard/module/module_item.h"
@@ -20,13 +21,6 @@
 namespace module_detail {
 
 namespace {
-
-// Takes a view out of sight at once; it goes once the event that may have come from inside it has finished.
-void discard(QWidget* view) {
-    view->hide();
-    view->setParent(nullptr);
-    view->deleteLater();
-}
 
 /*
  * The tile of one record: follows the record's cell and makes the kind's tile from what the cell holds, with
@@ -134,8 +128,6 @@ private:
 
 } // namespace module_detail
 
-using module_detail::discard;
-
 ModuleItems::ModuleItems(Store& store, EntityKind kind, ModuleOpts opts, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
@@ -168,13 +160,7 @@ ModuleItems::ModuleItems(Store& store, EntityKind kind, ModuleOpts opts, QWidget
     m_more->setParent(m_content);
     m_more->hide();
 
-    m_empty = new QWidget;
-    auto* emptyColumn = new QVBoxLayout(m_empty);
-    emptyColumn->setContentsMargins(0, emptyTop, 0, 0);
-    emptyColumn->addWidget(new IconView(store, EntityKindExt::toIcon(kind), emptyIconSize,
-                                        [](const AppTheme& t) { return t.highlight; }),
-                           0, Qt::AlignHCenter);
-    emptyColumn->addStretch(1);
+    m_empty = emptyView(store, kind);
     m_pages->addWidget(m_empty);
 
     visitKind(kind, [&](auto type) {
@@ -189,6 +175,17 @@ ModuleItems::ModuleItems(Store& store, EntityKind kind, ModuleOpts opts, QWidget
 }
 
 ModuleItems::~ModuleItems() = default;
+
+QWidget* ModuleItems::emptyView(Store& store, EntityKind kind) {
+    auto* view = new QWidget;
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(0, emptyTop, 0, 0);
+    column->addWidget(new IconView(store, EntityKindExt::toIcon(kind), emptyIconSize,
+                                   [](const AppTheme& t) { return t.highlight; }),
+                      0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return view;
+}
 
 int ModuleItems::count() const {
     return m_source ? m_source->count() : 0;

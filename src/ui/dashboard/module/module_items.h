@@ -76,6 +76,9 @@ public:
     ModuleItems(Store& store, EntityKind kind, ModuleOpts opts, QWidget* parent = nullptr);
     ~ModuleItems() override;
 
+    // What a module or a data view of the kind shows without records: the kind's large icon near the top.
+    static QWidget* emptyView(Store& store, EntityKind kind);
+
     // The records in the list; 0 without a list.
     int count() const;
     // The tiles made so far, in list order.

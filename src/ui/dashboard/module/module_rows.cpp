@@ -1,6 +1,7 @@
 #include "ui/dashboard/module/module_rows.h"
 
 #include "ui/base/buttons/btn_base.h"
+#include "ui/base/discard.h"
 #include "ui/base/icon_view.h"
 #include "ui/base/show_hide.h"
 #include "ui/base/txt.h"
@@ -79,9 +80,7 @@ ModuleDual::ModuleDual(Store& store, QWidget* parent)
 
 void ModuleDual::toggle() {
     if (m_variants) {
-        m_variants->hide();
-        m_variants->setParent(nullptr);
-        m_variants->deleteLater();
+        discard(m_variants);
         m_variants = nullptr;
     } else {
         m_variants = new EntityModule(m_store, EntityKind::variant, ModuleOpts{});

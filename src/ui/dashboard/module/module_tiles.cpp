@@ -18,17 +18,6 @@ constexpr qreal payIconSize = 14;
 constexpr qreal flowIconSize = 12;
 constexpr qreal routeIconSize = 9;
 
-ColorFn flowColor(std::optional<FlowKind> flow) {
-    if (!flow) {
-        return [](const AppTheme& t) { return t.textLight; };
-    }
-    return [flow = *flow](const AppTheme& t) { return MoveKindExt::toColor(flow, t.textLight); };
-}
-
-ColorFn statusColor(MovementStatus status) {
-    return [status](const AppTheme& t) { return MovementStatusExt::toColor(status, t.primary, t.text); };
-}
-
 template <typename T>
 QString nameOf(const std::optional<T>& record) {
     return record ? record->name.value_or(QString()) : QString();
@@ -40,17 +29,6 @@ std::optional<QString> vendorName(const T& record) {
         return std::nullopt;
     }
     return record.relation->vendor->name;
-}
-
-// An end of a route: the address's name, or its info when it has none.
-QString endName(const std::optional<AddressModel>& address) {
-    if (!address) {
-        return {};
-    }
-    if (address->name && !address->name->isEmpty()) {
-        return *address->name;
-    }
-    return PersonExt::toOneLineInfo(*address).value_or(QString());
 }
 
 QWidget* payTrailing(Store& store, const QString& amount, FlowKind flow) {
@@ -96,6 +74,25 @@ QWidget* movementTrailing(Store& store, FlowKind flow, const QString& from, cons
 }
 
 } // namespace
+
+ColorFn flowColor(std::optional<FlowKind> flow) {
+    if (!flow) {
+        return [](const AppTheme& t) { return t.textLight; };
+    }
+    return [flow = *flow](const AppTheme& t) { return MoveKindExt::toColor(flow, t.textLight); };
+}
+
+ColorFn statusColor(MovementStatus status) {
+    return [status](const AppTheme& t) { return MovementStatusExt::toColor(status, t.primary, t.text); };
+}
+
+std::optional<QString> endName(const std::optional<AddressModel>& address) {
+    return address ? AddressExt::toLabel(*address) : std::nullopt;
+}
+
+bool untracked(const BoxModel& box) {
+    return !box.addr || !box.addr->id;
+}
 
 std::optional<bool> dueWarning(const InvoiceModel& invoice, const QDateTime& now) {
     if (isFinal(invoice) || !invoice.due) {
@@ -225,10 +222,9 @@ ModuleItemSpec spec(Store& store, const BoxModel& box, const QDateTime&) {
     Store* const s = &store;
     const std::optional<QString> qty = Fmt::qty(box.qty);
     out.topLeft = [s, qty] { return new ModuleItemCornerLabel(*s, qty, Qt::AlignLeft, Icon(boxIcon)); };
-    // A box without an address is not counted as stock.
-    const bool untracked = !box.addr || !box.addr->id;
-    out.topRight = [s, untracked] {
-        return new ModuleItemIndicator(*s, untracked, false, false, QStringLiteral("stock"));
+    const bool unstocked = untracked(box);
+    out.topRight = [s, unstocked] {
+        return new ModuleItemIndicator(*s, unstocked, false, false, QStringLiteral("stock"));
     };
     const std::optional<QString> no = box.no;
     out.bottomRight = [s, no] { return new ModuleItemCornerLabel(*s, no, Qt::AlignRight); };
@@ -247,8 +243,8 @@ ModuleItemSpec spec(Store& store, const MovementModel& movement, const QDateTime
         .selected = isFinal(movement)};
     Store* const s = &store;
     const FlowKind flow = movement.flow.value_or(FlowKind::invalid);
-    const QString from = endName(movement.addrFrom);
-    const QString to = endName(movement.addrTo);
+    const QString from = endName(movement.addrFrom).value_or(QString());
+    const QString to = endName(movement.addrTo).value_or(QString());
     out.trailing = [s, flow, from, to] { return movementTrailing(*s, flow, from, to); };
     return out;
 }

@@ -20,6 +20,13 @@ inline constexpr char16_t anglesRight = 0xF101;
 inline constexpr qint64 dueSoonSecs = 604800;
 inline constexpr int routeNameWidth = 50;
 
+// The colour of a flow (the light text without one) and of a movement's status.
+ColorFn flowColor(std::optional<FlowKind> flow);
+ColorFn statusColor(MovementStatus status);
+// An end of a route: the address's name, or its info on one line when it has none.
+std::optional<QString> endName(const std::optional<AddressModel>& address);
+// A box without an address is not counted as stock: its tile and data row show the "stock" dot.
+bool untracked(const BoxModel& box);
 // The status dot of an invoice that is due: nothing when none shows (archived, no due date, due later than a
 // week from now); else whether it is the warning (due within the week) rather than the error (overdue).
 std::optional<bool> dueWarning(const InvoiceModel& invoice, const QDateTime& now);
