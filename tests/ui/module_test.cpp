@@ -475,7 +475,7 @@ TEST_F(ModuleTest, ShowRelatedOpensVariantsBesideProductsAndClosesThem) {
     views.push_back(std::move(dual));
 }
 
-TEST_F(ModuleTest, TheRowsHoldTheTwelveModulesAndARowClosesAndOpensAgain) {
+TEST_F(ModuleTest, TheRowsHoldTheirNineModulesAndARowClosesAndOpensAgain) {
     auto rows = std::make_unique<ModuleRows>(store);
     rows->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(rows.get()));
