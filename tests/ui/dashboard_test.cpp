@@ -248,6 +248,13 @@ protected:
         }
         return view;
     }
+    // Seeds the company "Echo", opens the window and enters it: the page once its canvas shows, else null.
+    DashboardView* enterEcho() {
+        seed(u"Echo"_s);
+        open();
+        DashboardView* view = enter(u"Echo"_s);
+        return view && view->canvas() ? view : nullptr;
+    }
     BtnBase* button(QWidget* root, const QString& key) { return root->findChild<BtnBase*>(key); }
     static int count(const QImage& image, Argb color) {
         int n = 0;
@@ -265,11 +272,8 @@ protected:
 };
 
 TEST_F(DashboardTest, ExitCompanyClosesThePanelsPopsTheRouteAndUnloads) {
-    seed(u"Echo"_s);
-    open();
-    DashboardView* view = enter(u"Echo"_s);
+    DashboardView* view = enterEcho();
     ASSERT_NE(view, nullptr);
-    ASSERT_NE(view->canvas(), nullptr);
     EXPECT_EQ(view->canvas()->zoom(), 1);
     EXPECT_EQ(view->canvas()->offset(), QPointF(0, 0));
     click(button(view, u"help"_s));
@@ -313,11 +317,8 @@ TEST_F(DashboardTest, AFailedEntryShowsOnlyTheErrorAndExitCompany) {
 }
 
 TEST_F(DashboardTest, ChoosingDarkInTheSettingsPanelSavesItAndRecoloursTheOpenDashboard) {
-    seed(u"Echo"_s);
-    open();
-    DashboardView* view = enter(u"Echo"_s);
+    DashboardView* view = enterEcho();
     ASSERT_NE(view, nullptr);
-    ASSERT_NE(view->canvas(), nullptr);
     const AppTheme light = theme();
     QImage before = shot(view);
     EXPECT_GT(count(before, light.canvas), 0);
@@ -361,11 +362,8 @@ TEST_F(DashboardTest, ChoosingDarkInTheSettingsPanelSavesItAndRecoloursTheOpenDa
 }
 
 TEST_F(DashboardTest, EditingTheCompanyKeepsNameAndMinorUnitsAndSetsTheMoneyFormat) {
-    seed(u"Echo"_s);
-    open();
-    DashboardView* view = enter(u"Echo"_s);
+    DashboardView* view = enterEcho();
     ASSERT_NE(view, nullptr);
-    ASSERT_NE(view->canvas(), nullptr);
     auto* header = view->canvas()->frame()->findChild<CompanyHeader*>();
     ASSERT_NE(header, nullptr);
     click(button(header, u"editCompany"_s));
