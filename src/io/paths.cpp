@@ -43,14 +43,21 @@ constexpr qsizetype maxNameBytes = 255;
 bool isReservedDeviceName(const QString& name) {
     // "CON.txt" and "CON .txt" both name the device.
     const QString base = name.section(QLatin1Char('.'), 0, 0).trimmed().toUpper();
-    static const QStringList fixed = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
-                                      QStringLiteral("NUL")};
+    static const QStringList fixed = {QStringLiteral("CON"),    QStringLiteral("PRN"),
+                                      QStringLiteral("AUX"),    QStringLiteral("NUL"),
+                                      QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
     if (fixed.contains(base)) {
         return true;
     }
     const bool numbered =
         base.size() == 4 && (base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT")));
-    return numbered && base.at(3) >= QLatin1Char('1') && base.at(3) <= QLatin1Char('9');
+    if (!numbered) {
+        return false;
+    }
+    // The superscript digits one to three count as port numbers too.
+    const QChar digit = base.at(3);
+    return (digit >= QLatin1Char('1') && digit <= QLatin1Char('9')) || digit == QChar(0x00B9) ||
+           digit == QChar(0x00B2) || digit == QChar(0x00B3);
 }
 
 } // namespace
