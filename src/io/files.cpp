@@ -246,11 +246,11 @@ Res<QString> Files::getRenamePath(const QString& path, const QString& newName) {
     // A leading dot starts a hidden file's name, not an extension.
     const QString extension = dot > 0 ? fileName.mid(dot) : QString();
     // The extension is kept, so the name must stay a valid file name (255 bytes at most) with it.
-    const Res<QString> renamed = Paths::fileName(*name.value() + extension);
-    if (renamed.isErr()) {
-        return renamed;
+    const QString renamed = *name.value() + extension;
+    if (!Paths::isPortableName(renamed)) {
+        return resErr(Paths::fileNameErr(), QStringLiteral("refused file name: ") + renamed);
     }
-    return resOk(QString(path.left(cut + 1) + *renamed.value()));
+    return resOk(QString(path.left(cut + 1) + renamed));
 }
 
 ResV Files::canRename(const QString& oldPath, const QString& newPath) {

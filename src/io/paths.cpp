@@ -25,9 +25,6 @@ QString codesFolder() {
 QString companyNameErr() {
     return QStringLiteral("Company name can't be used as a folder name.");
 }
-QString fileNameErr() {
-    return QStringLiteral("File name can't be used as a file name on this system.");
-}
 
 // Appends a name to a folder path. Unlike QDir::filePath, a name that looks absolute stays inside the folder.
 QString join(const QString& dir, const QString& name) {
@@ -61,6 +58,10 @@ bool isReservedDeviceName(const QString& name) {
 }
 
 } // namespace
+
+QString Paths::fileNameErr() {
+    return QStringLiteral("File name can't be used as a file name on this system.");
+}
 
 bool Paths::isPlainName(const QString& name) {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {

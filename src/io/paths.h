@@ -42,6 +42,8 @@ struct Paths final {
     // The trimmed name, or "File name can't be used as a file name on this system." when it is no portable
     // name.
     static Res<QString> fileName(const QString& name);
+    // "File name can't be used as a file name on this system."
+    static QString fileNameErr();
     // One file or folder name valid on every desktop system: not ".", "..", no separator, control character
     // or any of <>:"|?*, no trailing dot or space, no reserved device name (CON, PRN, AUX, NUL, CONIN$,
     // CONOUT$, COM1-9 and LPT1-9 also with the superscript digits ¹²³, with or without an extension), at most

@@ -48,7 +48,7 @@ Res<bool> isArchived(Database& db, qint64 id) {
 
 bool hasRate(const std::vector<ChargeItemModel>& charges) {
     return std::any_of(charges.begin(), charges.end(),
-                       [](const ChargeItemModel& charge) { return charge.rate; });
+                       [](const ChargeItemModel& charge) { return charge.rate.has_value(); });
 }
 
 // Numbers both lists and strips linked lines of a name of their own.
