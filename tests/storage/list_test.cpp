@@ -197,6 +197,44 @@ TEST_F(ListTest, PagingAcrossSharedMillisecondsSkipsAndRepeatsNothing) {
     }
 }
 
+TEST_F(ListTest, RowsWithoutACreationTimeComeLastAndPagingReachesTheEnd) {
+    // Older files hold rows whose creation time was cleared.
+    const std::pair<qint64, std::optional<qint64>> boxes[] = {
+        {1, 100}, {2, std::nullopt}, {3, 90}, {4, std::nullopt}, {5, 100}, {6, std::nullopt}, {7, 80}};
+    for (const auto& [id, created] : boxes) {
+        ASSERT_TRUE(
+            m_db->execute(u"INSERT INTO entities (id, created, kind, name) VALUES (?, ?, ?, ?)"_s,
+                          {id, created ? DbValue(*created) : DbValue(), enumPos(EntityKind::box), u"Box"_s})
+                .isOk());
+        exec(u"INSERT INTO boxes (id) VALUES (%1);"_s.arg(id));
+    }
+    const std::vector<qint64> newestFirst{5, 1, 3, 7, 6, 4, 2};
+    EXPECT_EQ(idsOf(BoxRepoGen::list(db(), {.limit = 0})), newestFirst);
+    for (const qint64 pageSize : {1, 2, 3, 4, 6}) {
+        SCOPED_TRACE(pageSize);
+        ListReq req{.limit = pageSize};
+        std::vector<qint64> shown;
+        int pages = 0;
+        for (; pages < 20; ++pages) {
+            const auto rows = BoxRepoGen::list(db(), req);
+            ASSERT_TRUE(rows.isOk());
+            if (rows.value()->empty()) {
+                break;
+            }
+            for (const BoxModel& b : *rows.value()) {
+                shown.push_back(*b.id);
+            }
+            req.after(rows.value()->back());
+        }
+        EXPECT_EQ(shown, newestFirst);
+        EXPECT_LT(pages, 20) << "the paging never ended";
+    }
+    // A range holds dated rows only, also past the first page.
+    EXPECT_EQ(idsOf(BoxRepoGen::list(db(), {.limit = 0, .to = ms(1000)})), (std::vector<qint64>{5, 1, 3, 7}));
+    EXPECT_EQ(idsOf(BoxRepoGen::list(db(), {.limit = 0, .to = ms(1000), .before = ms(90), .beforeId = 3})),
+              (std::vector<qint64>{7}));
+}
+
 TEST_F(ListTest, RangeBoundsCursorPrecedenceFutureRecordsAndLimits) {
     for (qint64 i = 1; i <= 8; ++i) {
         product(i, u"P"_s, i * 10);
