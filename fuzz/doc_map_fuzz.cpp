@@ -3,6 +3,7 @@
 #include "docs/doc_map.h"
 #include "fuzz_check.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,8 +60,18 @@ bool same(const DocMap& map, const QJsonObject& object) {
     if (object.size() != static_cast<qsizetype>(map.size())) {
         return false;
     }
+    // The members as parsed, read in order: QJsonObject's lookup by key misses keys with characters beyond
+    // U+FFFF in Qt 6.4 (its sort and its search compare differently), although the parsed object holds them.
+    QHash<QString, QJsonValue> members;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        members.insert(it.key(), it.value());
+    }
     for (const DocField& field : map) {
-        const QJsonValue value = object.value(field.key);
+        const auto member = members.constFind(field.key);
+        if (member == members.cend()) {
+            return false;
+        }
+        const QJsonValue& value = *member;
         if (const auto* text = std::get_if<QString>(&field.value)) {
             if (!value.isString() || value.toString() != *text) {
                 return false;
