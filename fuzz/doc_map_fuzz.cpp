@@ -21,6 +21,12 @@ public:
         DocMap out;
         while (m_pos < m_input.size() && out.size() < 16) {
             const char16_t kind = m_input.at(m_pos++).unicode();
+            // A character beyond U+FFFF is one kind as a whole: half of it would leave the key a lone
+            // surrogate, which no text read from UTF-8 (typed, stored or imported) can hold.
+            if (QChar::isHighSurrogate(kind) && m_pos < m_input.size() &&
+                m_input.at(m_pos).isLowSurrogate()) {
+                ++m_pos;
+            }
             if (kind == 3) {
                 break;
             }
