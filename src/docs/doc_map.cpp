@@ -13,26 +13,28 @@ DocField text(const QString& key, const QString& value) {
 }
 
 void appendString(QByteArray& out, const QString& text) {
-    out += '"';
+    QByteArray body;
     for (const char ch : text.toUtf8()) {
         const auto byte = static_cast<unsigned char>(ch);
         if (ch == '"' || ch == '\\') {
-            out += '\\';
-            out += ch;
+            body += '\\';
+            body += ch;
         } else if (ch == '\n') {
-            out += "\\n";
+            body += "\\n";
         } else if (ch == '\r') {
-            out += "\\r";
+            body += "\\r";
         } else if (ch == '\t') {
-            out += "\\t";
+            body += "\\t";
         } else if (byte < 0x20) {
-            out += "\\u00";
-            out += QByteArray::number(byte, 16).rightJustified(2, '0');
+            body += "\\u00";
+            body += QByteArray::number(byte, 16).rightJustified(2, '0');
         } else {
-            out += ch;
+            body += ch;
         }
     }
-    out += '"';
+    // U+FEFF escaped: some readers drop a byte order mark wherever it stands, also inside a text.
+    body.replace("\xEF\xBB\xBF", "\\ufeff");
+    out += '"' + body + '"';
 }
 
 void appendMap(QByteArray& out, const DocMap& map, int depth);

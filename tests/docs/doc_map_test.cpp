@@ -57,7 +57,7 @@ InvoiceModel fullInvoice() {
     invoice.vendor->name = u"Halden & Vries"_s;
     invoice.contactBill = withInfo<PersonModel>(u"Jane \"JD\" Doe\njane@example.com"_s);
     invoice.addrBill = withInfo<AddressModel>(u"1 High St\\Leeds\t\x01"_s);
-    invoice.addrShip = withInfo<AddressModel>(u"Ünïcode 東京"_s);
+    invoice.addrShip = withInfo<AddressModel>(u"\uFEFFÜnïcode 東京"_s);
     invoice.items = {line(0, u"Oak table"_s, 125000, 2.50), line(1, u"Chair"_s, 18500, 3.0)};
     invoice.charges = {charge(u"Discount"_s, -10, -36800), charge(u"Shipping"_s, std::nullopt, 4500)};
     invoice.subtotal = 368000;
@@ -123,10 +123,10 @@ TEST(DocMap, ValuesOfAFullInvoice) {
     EXPECT_EQ(json[u"issue_date"_s], u"03/02/25"_s);
     EXPECT_EQ(json[u"due_date"_s], u""_s);
     EXPECT_EQ(json[u"vendor"_s], u"Halden & Vries"_s);
-    // Quotes, backslashes, tabs, control characters and non-ASCII text survive the file.
+    // Quotes, backslashes, tabs, control characters, non-ASCII text and a byte order mark survive the file.
     EXPECT_EQ(json[u"billing_contact"_s], u"Jane \"JD\" Doe\njane@example.com"_s);
     EXPECT_EQ(json[u"billing_address"_s], u"1 High St\\Leeds\t\x01"_s);
-    EXPECT_EQ(json[u"shipping_address"_s], u"Ünïcode 東京"_s);
+    EXPECT_EQ(json[u"shipping_address"_s], u"\uFEFFÜnïcode 東京"_s);
     EXPECT_EQ(json[u"shipping_contact"_s], u""_s);
 
     const QJsonArray lines = json[u"line_items"_s].toArray();
