@@ -245,16 +245,29 @@ Res<QString> Files::getRenamePath(const QString& path, const QString& newName) {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     // A leading dot starts a hidden file's name, not an extension.
     const QString extension = dot > 0 ? fileName.mid(dot) : QString();
-    return resOk(QString(path.left(cut + 1) + *name.value() + extension));
+    // The extension is kept, so the name must stay a valid file name (255 bytes at most) with it.
+    const QString renamed = *name.value() + extension;
+    if (!Paths::isPortableName(renamed)) {
+        return resErr(Paths::fileNameErr(), QStringLiteral("refused file name: ") + renamed);
+    }
+    return resOk(QString(path.left(cut + 1) + renamed));
 }
 
-ResV Files::rename(const QString& oldPath, const QString& newPath) {
+ResV Files::canRename(const QString& oldPath, const QString& newPath) {
     if (!QFileInfo::exists(oldPath)) {
         return resErr(QStringLiteral("Uploaded file doesn't exist at path ") + quoted(oldPath) +
                       QStringLiteral(" anymore."));
     }
     if (QFileInfo::exists(newPath)) {
         return resErr(QStringLiteral("File already exists at path ") + quoted(newPath) + QLatin1Char('.'));
+    }
+    return resOk();
+}
+
+ResV Files::rename(const QString& oldPath, const QString& newPath) {
+    const ResV possible = canRename(oldPath, newPath);
+    if (possible.isErr()) {
+        return possible;
     }
     QFile file(oldPath);
     if (!file.rename(newPath)) {

@@ -44,6 +44,8 @@ struct Files final {
     // The path with its file name replaced by the new name (trimmed) and the old extension. The new name
     // must be a portable file name (Paths::fileName): it may not lead into another folder.
     static Res<QString> getRenamePath(const QString& path, const QString& newName);
+    // Whether rename() would find the old file and no file at the new path; its messages.
+    static ResV canRename(const QString& oldPath, const QString& newPath);
     static ResV rename(const QString& oldPath, const QString& newPath);
     // Deleting a file that is not there is no error.
     static ResV deleteFile(const QString& path);

@@ -25,9 +25,6 @@ QString codesFolder() {
 QString companyNameErr() {
     return QStringLiteral("Company name can't be used as a folder name.");
 }
-QString fileNameErr() {
-    return QStringLiteral("File name can't be used as a file name on this system.");
-}
 
 // Appends a name to a folder path. Unlike QDir::filePath, a name that looks absolute stays inside the folder.
 QString join(const QString& dir, const QString& name) {
@@ -43,17 +40,28 @@ constexpr qsizetype maxNameBytes = 255;
 bool isReservedDeviceName(const QString& name) {
     // "CON.txt" and "CON .txt" both name the device.
     const QString base = name.section(QLatin1Char('.'), 0, 0).trimmed().toUpper();
-    static const QStringList fixed = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
-                                      QStringLiteral("NUL")};
+    static const QStringList fixed = {QStringLiteral("CON"),    QStringLiteral("PRN"),
+                                      QStringLiteral("AUX"),    QStringLiteral("NUL"),
+                                      QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
     if (fixed.contains(base)) {
         return true;
     }
     const bool numbered =
         base.size() == 4 && (base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT")));
-    return numbered && base.at(3) >= QLatin1Char('1') && base.at(3) <= QLatin1Char('9');
+    if (!numbered) {
+        return false;
+    }
+    // The superscript digits one to three count as port numbers too.
+    const QChar digit = base.at(3);
+    return (digit >= QLatin1Char('1') && digit <= QLatin1Char('9')) || digit == QChar(0x00B9) ||
+           digit == QChar(0x00B2) || digit == QChar(0x00B3);
 }
 
 } // namespace
+
+QString Paths::fileNameErr() {
+    return QStringLiteral("File name can't be used as a file name on this system.");
+}
 
 bool Paths::isPlainName(const QString& name) {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {

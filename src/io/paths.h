@@ -42,9 +42,12 @@ struct Paths final {
     // The trimmed name, or "File name can't be used as a file name on this system." when it is no portable
     // name.
     static Res<QString> fileName(const QString& name);
+    // "File name can't be used as a file name on this system."
+    static QString fileNameErr();
     // One file or folder name valid on every desktop system: not ".", "..", no separator, control character
-    // or any of <>:"|?*, no trailing dot or space, no reserved device name (CON, PRN, AUX, NUL, COM1-9,
-    // LPT1-9, with or without an extension), at most 255 bytes.
+    // or any of <>:"|?*, no trailing dot or space, no reserved device name (CON, PRN, AUX, NUL, CONIN$,
+    // CONOUT$, COM1-9 and LPT1-9 also with the superscript digits ¹²³, with or without an extension), at most
+    // 255 bytes.
     static bool isPortableName(const QString& name);
     // A base name that stays in its folder: not empty, ".", "..", no separator, no NUL. Names stored in a
     // database are checked with it before they are joined to a folder.

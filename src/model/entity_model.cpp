@@ -9,6 +9,12 @@ const QString kEnti = u"enti"_s;
 
 } // namespace
 
+EntityModel::EntityModel()
+    : m_kind(entityKind) {}
+
+EntityModel::EntityModel(EntityKind kind)
+    : m_kind(kind) {}
+
 EntityModel EntityModel::fromMap(const Row& row, const Prefix& prefix) {
     const Prefix p = prefix.value_or(kEnti);
     EntityModel out(entityKindDb(row, p));

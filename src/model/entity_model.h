@@ -44,10 +44,9 @@ struct EntityModel : BaseModel {
     // In list rows only a marker: an empty list when the row has files, absent otherwise.
     std::optional<std::vector<FileModel>> files;
 
-    EntityModel()
-        : m_kind(entityKind) {}
-    explicit EntityModel(EntityKind kind)
-        : m_kind(kind) {}
+    // Defined where FileModel is complete: building the file list inline would need it here.
+    EntityModel();
+    explicit EntityModel(EntityKind kind);
 
     EntityKind kind() const { return m_kind; }
 

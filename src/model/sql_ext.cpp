@@ -1,5 +1,7 @@
 #include "model/sql_ext.h"
 
+#include "model/double_ext.h"
+
 #include <cmath>
 
 QString colName(const QString& column, const Prefix& prefix) {
@@ -180,7 +182,10 @@ DbValue toDb(const std::optional<double>& value) {
     if (!value || *value == 0.0 || !std::isfinite(*value)) {
         return {};
     }
-    return QString::number(*value, 'f', 2);
+    // Rounded from the text that was typed (1.005 is stored as 1.01); values too large for hundredths carry
+    // no decimals worth rounding.
+    const std::optional<qint64> hundredths = DoubleExt::toHundredths(*value);
+    return hundredths ? DoubleExt::hundredthsText(*hundredths) : QString::number(*value, 'f', 2);
 }
 
 } // namespace DoubleSqlExt

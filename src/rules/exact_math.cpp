@@ -1,29 +1,11 @@
 #include "rules/exact_math.h"
 
-#include <QString>
-#include <cmath>
+#include "model/double_ext.h"
 
 namespace ExactMath {
 
 std::optional<qint64> toHundredths(double value) {
-    if (!std::isfinite(value)) {
-        return std::nullopt;
-    }
-    // value × 100 is off by far less than 0.001 in this range, so away from a half it rounds as the text
-    // does.
-    const double scaled = value * 100.0;
-    if (std::abs(scaled) < 1e12) {
-        const double fraction = std::abs(scaled - std::trunc(scaled));
-        if (std::abs(fraction - 0.5) > 1e-3) {
-            return std::llround(scaled);
-        }
-    }
-    // The same text the column writer stores, so the count matches the stored value digit for digit.
-    QString text = QString::number(value, 'f', 2);
-    text.remove(QLatin1Char('.'));
-    bool ok = false;
-    const qint64 hundredths = text.toLongLong(&ok);
-    return ok ? std::optional<qint64>(hundredths) : std::nullopt;
+    return DoubleExt::toHundredths(value);
 }
 
 double fromHundredths(qint64 hundredths) {

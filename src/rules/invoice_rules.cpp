@@ -7,6 +7,7 @@
 #include "storage/transaction.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +44,11 @@ Res<bool> isArchived(Database& db, qint64 id) {
         return resErr(Msg::dbFetchModErr(EntityKind::invoice, false));
     }
     return resOk(!rows.value()->empty() && SqlMapExt::intDb(rows.value()->front(), QStringLiteral("arch")));
+}
+
+bool hasRate(const std::vector<ChargeItemModel>& charges) {
+    return std::any_of(charges.begin(), charges.end(),
+                       [](const ChargeItemModel& charge) { return charge.rate.has_value(); });
 }
 
 // Numbers both lists and strips linked lines of a name of their own.
@@ -121,7 +127,9 @@ Res<InvoiceModel> update(Database& db, InvoiceModel invoice) {
         }
         invoice.subtotal = totals.subtotal;
         invoice.total = totals.total;
-        if (invoice.charges) {
+        // A rate charge's amount follows the subtotal, so the stored charges are written back with their new
+        // amounts even when the record left them out; otherwise they would no longer add up to the total.
+        if (invoice.charges || hasRate(*totals.charges)) {
             invoice.charges = totals.charges;
         }
         if (invoice.items) {

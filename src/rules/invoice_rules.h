@@ -22,9 +22,9 @@ ItemLists itemLists(const InvoiceModel& invoice);
 
 // Prepared, then the invoice with both lists in one transaction.
 Res<InvoiceModel> add(Database& db, InvoiceModel invoice);
-// Prepared (a list the record does not carry is totalled as stored and left alone), then the rows and the
-// lists the record carries, in one transaction. An archived invoice fails with "Archived invoices can't be
-// edited."
+// Prepared (a list the record does not carry is totalled as stored and left alone, except that stored rate
+// charges take their recomputed amounts), then the rows and the lists the record carries, in one transaction.
+// An archived invoice fails with "Archived invoices can't be edited."
 Res<InvoiceModel> update(Database& db, InvoiceModel invoice);
 // Stamps the archive moment and stores the names the lines show, working on the invoice as stored (re-read in
 // the transaction); charges and totals stay as they are. Answers the stored invoice with its lines and

@@ -51,6 +51,49 @@ std::optional<QString> boxErr(const MovementItemModel& item, QSet<qint64>& seen)
     return std::nullopt;
 }
 
+// A quantity that is not above zero at its stored two decimals, or a negative box count, whatever the form
+// let through: such an item would raise stock where it takes it, or make boxes of negative content.
+std::optional<QString> amountErr(const MovementItemModel& item) {
+    if (item.qty) {
+        const auto hundredths = ExactMath::toHundredths(*item.qty);
+        if (!hundredths || *hundredths <= 0) {
+            return QStringLiteral("Quantity must be greater than zero.");
+        }
+    }
+    if (item.count && *item.count < 0) {
+        return QStringLiteral("Box count can't be negative.");
+    }
+    return std::nullopt;
+}
+
+// Every item's failure, one a line under the message that lists refused items; success when none fails.
+template <typename Check>
+ResV listedItems(const std::vector<MovementItemModel>& items, Check check) {
+    QString listed;
+    for (const MovementItemModel& item : items) {
+        if (const std::optional<QString> err = check(item)) {
+            listed +=
+                QStringLiteral("\n - ") + item.content.value_or(QString()) + QStringLiteral(": ") + *err;
+        }
+    }
+    if (!listed.isEmpty()) {
+        return resErr(
+            QStringLiteral("Unable to procure items, the source address of the following items are not "
+                           "located at the Origin:") +
+            listed);
+    }
+    return resOk();
+}
+
+// The quantities and counts of the items a save carries.
+ResV checkAmounts(const MovementModel& movement) {
+    return movement.items ? listedItems(*movement.items, amountErr) : resOk();
+}
+
+QString onlyProcurementErr() {
+    return QStringLiteral("Only procurement can mark a movement procured.");
+}
+
 // The stored status, nothing when the movement has none, or the fetch failure.
 Res<std::optional<MovementStatus>> storedStatus(Database& db, qint64 id) {
     const auto rows = db.query(QStringLiteral("SELECT status FROM movements WHERE id = ?;"), {id});
@@ -123,6 +166,10 @@ Res<MovementModel> add(Database& db, MovementModel movement) {
     movement.shipped.reset();
     movement.procured.reset();
     MovementExt::updateFlow(movement);
+    const ResV amounts = checkAmounts(movement);
+    if (amounts.isErr()) {
+        return amounts.upErr<MovementModel>();
+    }
     ItemLists lists{itemList(movement.items, true)};
     return EntityRepo::addWithListsTxn(db, std::move(movement), std::move(lists));
 }
@@ -133,6 +180,10 @@ Res<MovementModel> update(Database& db, MovementModel movement) {
                       QStringLiteral("update of a movement without id"));
     }
     MovementExt::updateFlow(movement);
+    const ResV amounts = checkAmounts(movement);
+    if (amounts.isErr()) {
+        return amounts.upErr<MovementModel>();
+    }
     ItemLists lists{itemList(movement.items, true)};
     return txnRes(db, [&]() -> Res<MovementModel> {
         const auto stored = storedStatus(db, *movement.id);
@@ -141,6 +192,10 @@ Res<MovementModel> update(Database& db, MovementModel movement) {
         }
         if (*stored.value() == MovementStatus::procured) {
             return resErr(procuredErr());
+        }
+        // Procured means the stock has been applied; a save never applies it.
+        if (movement.status == MovementStatus::procured) {
+            return resErr(onlyProcurementErr());
         }
         return EntityRepo::updateWithListsNoTxn(db, std::move(movement), lists);
     });
@@ -193,11 +248,18 @@ ResV procure(Database& db, const FileProv& files, qint64 id) {
                 return handled;
             }
         }
-        return status(db, id, MovementStatus::procured).up([](qint64) { return Unit{}; });
+        return writeStatus(db, id, MovementStatus::procured).up([](qint64) { return Unit{}; });
     });
 }
 
 Res<qint64> status(Database& db, qint64 id, MovementStatus status) {
+    if (status == MovementStatus::procured) {
+        return resErr(onlyProcurementErr());
+    }
+    return writeStatus(db, id, status);
+}
+
+Res<qint64> writeStatus(Database& db, qint64 id, MovementStatus status) {
     const DbValue now(QDateTime::currentDateTime().toMSecsSinceEpoch());
     QString sets = QStringLiteral("status = ?");
     std::vector<DbValue> args{enumPos(status)};
@@ -248,25 +310,17 @@ ResV validate(const MovementModel& movement) {
         return resErr(QStringLiteral("Either the Origin or Destination needs to be user-owned in order to "
                                      "determine how to arrange stock."));
     }
-    QString listed;
     QSet<qint64> seenBoxes;
-    for (const MovementItemModel& item : *movement.items) {
+    return listedItems(*movement.items, [&](const MovementItemModel& item) {
         std::optional<QString> err = MovementItemExt::validate(item, movement);
+        if (!err) {
+            err = amountErr(item);
+        }
         if (!err && MovementItemExt::isFromBox(item)) {
             err = boxErr(item, seenBoxes);
         }
-        if (err) {
-            listed +=
-                QStringLiteral("\n - ") + item.content.value_or(QString()) + QStringLiteral(": ") + *err;
-        }
-    }
-    if (!listed.isEmpty()) {
-        return resErr(
-            QStringLiteral("Unable to procure items, the source address of the following items are not "
-                           "located at the Origin:") +
-            listed);
-    }
-    return resOk();
+        return err;
+    });
 }
 
 ResV consolidateItems(Database& db, const MovementModel& movement) {

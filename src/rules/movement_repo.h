@@ -18,10 +18,12 @@
 namespace MovementRepo {
 
 // Pending without stamps, with its flow, its item rows numbered and linked items stored without a text of
-// their own.
+// their own. Items whose quantity is not above zero or whose box count is negative are refused, listed as
+// validate() lists them.
 Res<MovementModel> add(Database& db, MovementModel movement);
-// The rows and, when the record carries an item list, the items replaced by it. A procured movement is an
-// immutable log entry: "Procured movements can't be edited."
+// The rows and, when the record carries an item list, the items replaced by it, checked as add() checks
+// them. A procured movement is an immutable log entry: "Procured movements can't be edited."; a save that
+// would set procured is refused as status() refuses it.
 Res<MovementModel> update(Database& db, MovementModel movement);
 // The movement with its joins and items, its flow applied; success with nothing when no movement has the id.
 Res<MovementModel> info(Database& db, qint64 id);
@@ -29,12 +31,16 @@ Res<MovementModel> info(Database& db, qint64 id);
 // never writes stale items), then marks it procured; any failure leaves everything as it was. The copies on
 // disk of boxes it removes are deleted once it commits.
 ResV procure(Database& db, const FileProv& files, qint64 id);
-// The status with its stamps: shipping stamps shipped, procured stamps procured, pending clears both. One row
-// or an error: a movement that no longer exists, or a procured one ("Procured movements can't be edited.").
+// Ship or back to pending: shipping stamps shipped, pending clears both stamps. Only procurement marks a
+// movement procured ("Only procurement can mark a movement procured."). One row or an error: a movement that
+// no longer exists, or a procured one ("Procured movements can't be edited.").
 Res<qint64> status(Database& db, qint64 id, MovementStatus status);
+// Any status with its stamps, procured stamping procured; procurement's last step.
+Res<qint64> writeStatus(Database& db, qint64 id, MovementStatus status);
 
 // Whether the movement can be procured: it has items, a flow that says how to arrange stock, and every item
-// is valid, takes its source box at most once and no more than that box holds. Failing items are listed one a
+// is valid, has a quantity above zero (when it has one) and a box count that is not negative, takes its
+// source box at most once and no more than that box holds. Failing items are listed one a
 // line under one message. Pure: procurement runs it on the movement as re-read inside its transaction.
 ResV validate(const MovementModel& movement);
 

@@ -93,8 +93,8 @@ Res<CompanyModel> CompanyRepo::add(CompanyModel company, const Database::Creatio
     const QString dir = folder.value()->path();
     company.name = QFileInfo(dir).fileName();
     // The company is built in a hidden folder beside its final place and renamed into place when complete, so
-    // an interrupted creation never leaves a company that lists but cannot be opened. Hidden folders are not
-    // listed as companies.
+    // an interrupted creation never leaves a company that lists but cannot be opened. Folders whose name
+    // starts with a dot are not listed as companies.
     const QString staging = QFileInfo(dir).path() + QStringLiteral("/.creating-") + Uuid::v7();
     if (!QDir().mkpath(staging)) {
         return resErr(dirErr(dir));
@@ -197,13 +197,20 @@ ResV CompanyRepo::deleteCompany(const CompanyModel& company) {
     return resOk();
 }
 
+QStringList CompanyRepo::companyNames(QStringList folders) {
+    // No company name starts with a dot, and half-built companies (".creating-…") are named so on purpose.
+    folders.removeIf([](const QString& name) { return name.startsWith(QLatin1Char('.')); });
+    return folders;
+}
+
 Res<std::vector<CompanyModel>> CompanyRepo::getCompanies() {
     const Res<QDir> docs = Files::docsDir();
     if (docs.isErr()) {
         return docs.upErr<std::vector<CompanyModel>>();
     }
-    QStringList names =
-        docs.value()->entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::NoSort);
+    // Hidden folders are read too: whether a folder is hidden depends on the system, its name does not.
+    QStringList names = companyNames(docs.value()->entryList(
+        QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::NoSort));
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int order = a.compare(b, Qt::CaseInsensitive);
         return order != 0 ? order < 0 : a < b;

@@ -7,6 +7,7 @@
 #include "storage/database.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct CompanyRepo final {
     // Deletes the company's folder with everything in it; a symbolic link is never followed.
     static ResV deleteCompany(const CompanyModel& company);
 
+    // The folder names that are companies: every name but those starting with a dot, which no company name
+    // does and half-built companies always do, whether or not the system hides them.
+    static QStringList companyNames(QStringList folders);
     // The folders of the application folder, sorted by name ignoring case, with their list position as id.
     // Files and symbolic links are no companies.
     static Res<std::vector<CompanyModel>> getCompanies();

@@ -7,7 +7,8 @@
 #include <QDateTime>
 
 Res<EntityModel> EntityRepo::addBaseEntity(Database& db, EntityModel entity) {
-    if (!entity.created) {
+    // Every record has a creation time: lists page by it.
+    if (!entity.created || DateTimeSqlExt::isEmpty(entity.created)) {
         entity.created = QDateTime::currentDateTime();
     }
     const Dto dto = Dto::insert(entity.toEntityMap(true), entitiesTable());

@@ -81,7 +81,7 @@ concept RelationRecord = EntityRecord<T> && requires(T& record) {
  * taken by value and come back stored (id, created) and stripped to their list-row form.
  */
 struct EntityRepo final {
-    // Inserts the "entities" row (created now when not set); the stripped entity with its new id.
+    // Inserts the "entities" row (created now when not set or cleared); the stripped entity with its new id.
     static Res<EntityModel> addBaseEntity(Database& db, EntityModel entity);
 
     template <EntityRecord T>
@@ -173,9 +173,13 @@ struct EntityRepo final {
     static ResV addItems(Database& db, const ItemList& items, qint64 ownerId);
 
     // The "entities" row without its kind. Success with nothing, and no statement, when there is nothing but
-    // the id to write.
+    // the id to write. A cleared creation time is refused: "The creation time can't be cleared."
     template <EntityRecord T>
     static Res<T> updateEntity(Database& db, T record) {
+        // Lists page by the creation time, so it may change but never go.
+        if (DateTimeSqlExt::isEmpty(record.created)) {
+            return resErr(QStringLiteral("The creation time can't be cleared."));
+        }
         const Res<qint64> changed =
             Repo::updateRow(db, entitiesTable(), record.id, record.toEnt().toEntityMap(false));
         if (changed.isErr()) {

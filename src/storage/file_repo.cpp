@@ -41,14 +41,25 @@ Res<FileModel> FileRepo::add(Database& db, const FileProv& files, FileModel file
     }
     const QString pickedName = QFileInfo(picked).fileName();
     file.path = file.kind == FileKind::code ? Uuid::v7() + extensionOf(pickedName) : pickedName;
-    return Repo::addFileTxn(db, std::move(file), [&](FileModel& stored) -> ResV {
+    std::optional<QString> copied;
+    Res<FileModel> added = Repo::addFileTxn(db, std::move(file), [&](FileModel& stored) -> ResV {
         const Res<QString> destination = files.resolveFile(stored);
         if (destination.isErr()) {
             return destination.upErr<Unit>();
         }
         // Inside the transaction: a failed copy (one of that name already there) rolls the row back.
-        return Files::uploadNow(picked, *destination.value(), Files::isImagePath(picked), false);
+        const ResV uploaded =
+            Files::uploadNow(picked, *destination.value(), Files::isImagePath(picked), false);
+        if (uploaded.isOk()) {
+            copied = *destination.value();
+        }
+        return uploaded;
     });
+    // A copy whose row did not commit would block every later attachment of that name.
+    if (added.isErr() && copied) {
+        Files::deleteFile(*copied);
+    }
+    return added;
 }
 
 Res<std::vector<FileModel>> FileRepo::list(Database& db, const FileProv& files, qint64 ownerId,
@@ -90,18 +101,35 @@ Res<FileModel> FileRepo::update(Database& db, const FileProv& files, FileModel f
     if (newPath.isErr()) {
         return newPath.upErr<FileModel>();
     }
-    FileModel renamed;
-    renamed.id = file.id;
-    renamed.path = QFileInfo(*newPath.value()).fileName();
-    return Repo::updateFileTxn(db, std::move(renamed), [&](FileModel& row) -> ResV {
+    const auto named = [&](const QString& path) {
+        FileModel row;
+        row.id = file.id;
+        row.path = QFileInfo(path).fileName();
+        return row;
+    };
+    QString destination;
+    Res<FileModel> updated = Repo::updateFileTxn(db, named(*newPath.value()), [&](FileModel& row) -> ResV {
         row.kind = stored.value()->kind;
         row.entity = stored.value()->entity;
         const Res<QString> resolved = files.resolveFile(row);
         if (resolved.isErr()) {
             return resolved.upErr<Unit>();
         }
-        return Files::rename(oldPath, *resolved.value());
+        destination = *resolved.value();
+        // What would make the rename fail rolls the row back; the copy itself moves once the row is
+        // committed.
+        return Files::canRename(oldPath, destination);
     });
+    if (updated.isErr()) {
+        return updated;
+    }
+    const ResV moved = Files::rename(oldPath, destination);
+    if (moved.isErr()) {
+        // The copy kept its name, so the row takes it back.
+        Repo::updateFileTxn(db, named(oldPath), [](FileModel&) { return resOk(); });
+        return moved.upErr<FileModel>();
+    }
+    return updated;
 }
 
 ResV FileRepo::deleteFile(Database& db, const FileProv& files, qint64 id) {
@@ -113,7 +141,9 @@ ResV FileRepo::deleteFile(Database& db, const FileProv& files, qint64 id) {
         return resErr(Repo::fetchErr());
     }
     if (const auto& path = stored.value()->path) {
-        return Repo::deleteFileTxn(db, id, [path = *path] { return Files::deleteFile(path); });
+        // The copy goes once the row's deletion is committed, never before.
+        const ResV deleted = Repo::deleteFileTxn(db, id, [] { return resOk(); });
+        return deleted.isErr() ? deleted : Files::deleteFile(*path);
     }
     const ResV deleted = Repo::deleteFile(db, id);
     if (deleted.isErr()) {

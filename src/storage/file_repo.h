@@ -10,7 +10,9 @@
 
 /*
  * The files attached to records: a row of "files" and a stored copy in the company's Files folder, changed
- * together, each change in one transaction (a failed disk step rolls the row back). Attachments keep the
+ * together, each change in one transaction (a failed disk step rolls the row back). Nothing on disk is
+ * renamed or deleted before the row's change is committed, and a copy made for a row that did not commit is
+ * removed again. Attachments keep the
  * picked file's name; codes get a new version 7 UUID name with the picked extension. Holds no state; the
  * file service resolves stored names to paths.
  */

@@ -13,9 +13,10 @@
  * One request for a page of a list: links, filters, search text, creation-time range and the paging cursor.
  * Plain data held by the state layer; the list queries turn it into one statement (SearchQuery).
  *
- * Lists are ordered newest first by (created, id). The cursor is the last row already shown: its creation
- * time in `before` and its id in `beforeId`, so rows sharing that millisecond are neither skipped nor
- * repeated on the next page.
+ * Lists are ordered newest first by (created, id), rows without a creation time last by id. The cursor is
+ * the last row already shown: its creation time in `before` and its id in `beforeId`, so rows sharing that
+ * millisecond are neither skipped nor repeated on the next page; a cursor with an id and no time stands on a
+ * row without a creation time.
  */
 struct ListReq final {
     // All must hold.
@@ -33,7 +34,8 @@ struct ListReq final {
     std::optional<QDateTime> to{};
     // The creation time of the last row shown.
     std::optional<QDateTime> before{};
-    // The id of the last row shown; without it the next page starts strictly before `before`.
+    // The id of the last row shown; without it the next page starts strictly before `before`, and alone it
+    // pages the rows without a creation time.
     std::optional<qint64> beforeId{};
 
     // The module's data list starts from a copy of the module's request.

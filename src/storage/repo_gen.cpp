@@ -5,6 +5,8 @@
 #include "storage/search_query.h"
 #include "storage/sql.h"
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -73,7 +75,26 @@ Res<std::vector<Row>> listRows(Database& db, EntityKind kind, const ListReq& req
     if (rows.isErr()) {
         return resErr(Msg::dbFetchModErr(kind, true));
     }
-    return rows;
+    // Rows without a creation time (left by older versions) sort after every dated row, where a cursor on a
+    // creation time cannot reach them: a page that runs out of dated rows goes on with them. A range selects
+    // dated rows only.
+    const qint64 limit = req.limit.value_or(Sql::defaultLimit);
+    const auto shown = static_cast<qint64>(rows.value()->size());
+    if (!req.before || req.from || req.to || (limit != 0 && shown >= limit)) {
+        return rows;
+    }
+    ListReq undated = req;
+    undated.before.reset();
+    undated.beforeId = std::numeric_limits<qint64>::max();
+    undated.limit = limit == 0 ? 0 : limit - shown;
+    const BoundSql rest = list(kind, undated);
+    const auto more = db.query(rest.sql, rest.args);
+    if (more.isErr()) {
+        return resErr(Msg::dbFetchModErr(kind, true));
+    }
+    std::vector<Row> all = *std::move(rows).value();
+    all.insert(all.end(), more.value()->begin(), more.value()->end());
+    return resOk(std::move(all));
 }
 
 Res<std::vector<Row>> infoRows(Database& db, EntityKind kind, qint64 id) {

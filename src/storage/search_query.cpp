@@ -53,6 +53,10 @@ SearchQuery SearchQuery::process(EntityKind kind, const ListReq& req, const QStr
             conds << created + u" < ?"_s;
             args.emplace_back(before);
         }
+    } else if (req.beforeId) {
+        // The last row shown had no creation time: those without one come last, by id.
+        conds << created + u" IS NULL AND "_s + p + u".id < ?"_s;
+        args.emplace_back(*req.beforeId);
     } else if (req.to) {
         conds << created + u" < ?"_s;
         args.emplace_back(req.to->toMSecsSinceEpoch());

@@ -13,9 +13,6 @@ QString placeholders(qsizetype count) {
     return QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
-// The default count of rows a list statement reads when the caller gives none.
-constexpr qint64 defaultLimit = 6;
-
 } // namespace
 
 Sql::Sql(QString table, std::optional<QString> entityAlias)

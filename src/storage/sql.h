@@ -35,7 +35,10 @@ public:
     Sql& orderBy(const QString& term);
     Sql& orderByCreated();
     Sql& whereOrderByCreated(const QStringList& conditions);
-    // No limit for 0; 6 rows when no count is given.
+    // The count of rows a list statement reads when the caller gives none.
+    static constexpr qint64 defaultLimit = 6;
+
+    // No limit for 0; defaultLimit rows when no count is given.
     Sql& limit(std::optional<qint64> count = std::nullopt);
     Sql& limit1();
     // Appends ";" and returns the whole statement.

@@ -454,6 +454,9 @@ TEST_F(ApiTest, RulesRunThroughTheFacade) {
     const qint64 shipped = *add(movement).id;
     EXPECT_EQ(m_api.setMovementStatus(shipped, MovementStatus::shipping).value(), 1);
     EXPECT_TRUE(m_api.get<MovementModel>(shipped).value()->shipped);
+    EXPECT_EQ(m_api.setMovementStatus(shipped, MovementStatus::procured).error(),
+              u"Only procurement can mark a movement procured."_s);
+    EXPECT_EQ(m_api.get<MovementModel>(shipped).value()->status, MovementStatus::shipping);
 
     InvoiceModel invoice;
     invoice.name = u"INV-4"_s;
@@ -475,6 +478,39 @@ TEST_F(ApiTest, RulesRunThroughTheFacade) {
     ASSERT_TRUE(sum.hasValue()) << sum.errorText().toStdString();
     EXPECT_EQ(sum.value()->count, 2);
     EXPECT_EQ(sum.value()->mny, 425);
+}
+
+TEST_F(ApiTest, TheCreationTimeMayChangeButNeverBeCleared) {
+    VendorModel vendor;
+    vendor.name = u"Supplier"_s;
+    MovementModel movement;
+    movement.name = u"Delivery"_s;
+    InvoiceModel invoice;
+    invoice.name = u"INV-9"_s;
+    const qint64 ids[] = {*add(vendor).id, *add(movement).id, *add(invoice).id};
+    const QDateTime moved = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
+    for (const qint64 id : ids) {
+        SCOPED_TRACE(id);
+        const auto update = [&](const std::optional<QDateTime>& created) {
+            if (id == ids[0]) {
+                VendorModel edit = *m_api.get<VendorModel>(id).value();
+                edit.created = created;
+                return m_api.update<VendorModel>(edit).up([](const VendorModel&) { return Unit{}; });
+            }
+            if (id == ids[1]) {
+                MovementModel edit = *m_api.get<MovementModel>(id).value();
+                edit.created = created;
+                return m_api.update<MovementModel>(edit).up([](const MovementModel&) { return Unit{}; });
+            }
+            InvoiceModel edit = *m_api.get<InvoiceModel>(id).value();
+            edit.created = created;
+            return m_api.update<InvoiceModel>(edit).up([](const InvoiceModel&) { return Unit{}; });
+        };
+        EXPECT_EQ(update(DateTimeSqlExt::empty()).error(), u"The creation time can't be cleared."_s);
+        EXPECT_EQ(count(u"entities"_s, u"id = ? AND created IS NOT NULL"_s, {id}), 1);
+        EXPECT_TRUE(update(moved).isOk());
+        EXPECT_EQ(count(u"entities"_s, u"id = ? AND created = ?"_s, {id, moved.toMSecsSinceEpoch()}), 1);
+    }
 }
 
 TEST_F(ApiTest, LogoUploadsKeepEachFileAndPointToTheLast) {

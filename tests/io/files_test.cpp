@@ -222,6 +222,14 @@ TEST(Files, GetRenamePath) {
     }
     EXPECT_EQ(Files::getRenamePath(QStringLiteral("/x/a.pdf"), QStringLiteral("  b  ")).value(),
               QStringLiteral("/x/b.pdf"));
+    // The kept extension counts towards the 255 bytes of a name, and can make a device name of it.
+    const QString longest = QString(251, QLatin1Char('b'));
+    EXPECT_EQ(Files::getRenamePath(QStringLiteral("/x/a.pdf"), longest).value(),
+              QString(QStringLiteral("/x/") + longest + QStringLiteral(".pdf")));
+    EXPECT_EQ(Files::getRenamePath(QStringLiteral("/x/a.pdf"), longest + QLatin1Char('b')).error(),
+              QStringLiteral("File name can't be used as a file name on this system."));
+    EXPECT_EQ(Files::getRenamePath(QStringLiteral("/x/a.pdf "), QStringLiteral("b")).error(),
+              QStringLiteral("File name can't be used as a file name on this system."));
 }
 
 TEST_F(FilesTest, Launch) {

@@ -87,7 +87,14 @@ TEST(SqlWriters, EncodingsTable) {
     EXPECT_EQ(StringSqlExt::toDb(QStringLiteral("  a b ")), DbValue(QStringLiteral("a b")));
     EXPECT_TRUE(isNull(StringSqlExt::toDb(QStringLiteral("   "))));
     EXPECT_TRUE(isNull(StringSqlExt::toDb(std::nullopt)));
-    EXPECT_EQ(DoubleSqlExt::toDb(12.5), DbValue(QStringLiteral("12.50")));
+    // Quantities are stored as the typed decimal rounded halves away from zero, not as their binary value.
+    const std::pair<double, const char*> quantities[] = {
+        {12.5, "12.50"},   {1.005, "1.01"}, {0.285, "0.29"},   {2.675, "2.68"},
+        {-1.005, "-1.01"}, {0.004, "0.00"}, {-0.005, "-0.01"}, {1e17, "100000000000000000.00"},
+    };
+    for (const auto& [value, text] : quantities) {
+        EXPECT_EQ(DoubleSqlExt::toDb(value), DbValue(QString::fromUtf8(text))) << value;
+    }
     EXPECT_TRUE(isNull(DoubleSqlExt::toDb(0.0)));
     EXPECT_TRUE(isNull(DoubleSqlExt::toDb(std::nullopt)));
     EXPECT_EQ(ColorSqlExt::toDb(Argb(0xFFFF8188)), DbValue(qint64(0xFFFF8188)));

@@ -1,3 +1,4 @@
+#include "model/sql_ext.h"
 #include "rules/exact_math.h"
 #include "rules/invoice_ext.h"
 
@@ -64,17 +65,43 @@ TEST(ExactMath, HundredthsAgreeWithTheStoredText) {
     for (const qint64 h : {qint64{29}, qint64{-101}, qint64{33}, qint64{123456789}}) {
         EXPECT_EQ(ExactMath::toHundredths(ExactMath::fromHundredths(h)), h);
     }
-    // Whatever the value, the count is the one the stored text carries, halves and near-halves included.
-    std::vector<double> values{0.125, 1.005, 2.675, 0.015, -0.125, 1.115, 1e11 + 0.005, 123456.785};
-    std::mt19937_64 rng(7);
-    std::uniform_real_distribution<double> any(-1e6, 1e6);
-    for (int i = 0; i < 20000; ++i) {
-        values.push_back(any(rng));
-        values.push_back(static_cast<double>(i) / 1000.0 + 0.005);
+    // What was typed rounds halves away from zero, although the nearest double of 1.005 lies below it.
+    struct Typed {
+        double value;
+        qint64 expected;
+    };
+    const Typed typed[] = {
+        {1.005, 101},
+        {0.285, 29},
+        {2.675, 268},
+        {-1.005, -101},
+        {0.125, 13},
+        {-0.125, -13},
+        {0.015, 2},
+        {1.115, 112},
+        {123456.785, 12345679},
+        {0.005, 1},
+        {0.004, 0},
+        {-0.0049, 0},
+        {1e-300, 0},
+        {1e11 + 0.005, 10000000000001},
+    };
+    for (const Typed& t : typed) {
+        EXPECT_EQ(ExactMath::toHundredths(t.value), t.expected) << QString::number(t.value).toStdString();
     }
-    for (const double v : values) {
-        const qint64 stored = QString::number(v, 'f', 2).remove(QLatin1Char('.')).toLongLong();
-        ASSERT_EQ(ExactMath::toHundredths(v), stored) << QString::number(v, 'g', 17).toStdString();
+    // Against exact integer arithmetic on thousandths, and always in step with the stored text.
+    std::mt19937_64 rng(7);
+    std::uniform_int_distribution<qint64> thousandths(-1'000'000'000'000, 1'000'000'000'000);
+    for (int i = 0; i < 20000; ++i) {
+        const qint64 t = i % 2 ? thousandths(rng) : i * 10 + 5;
+        const double v = static_cast<double>(t) / 1000.0;
+        const std::optional<qint64> h = ExactMath::toHundredths(v);
+        ASSERT_EQ(h, ExactMath::divRound(t, 10)) << t;
+        if (*h != 0) {
+            ASSERT_EQ(DoubleSqlExt::toDb(v),
+                      DbValue(QString::number(static_cast<double>(*h) / 100.0, 'f', 2)))
+                << t;
+        }
     }
     EXPECT_TRUE(ExactMath::sameQty(2.999, 3.0));
     EXPECT_FALSE(ExactMath::sameQty(2.98, 3.0));
@@ -93,6 +120,8 @@ TEST(InvoiceExt, LineTotals) {
         {50, 0.29, 15},
         // The quantity counts as the stored 0.33.
         {300, 0.333, 99},
+        // The typed 1.005 counts as 1.01, not as the 1.00 its binary value would round to.
+        {1000, 1.005, 1010},
         {1000, 1, 1000},
         // 0 is stored as NULL, so a loaded free line or an emptied quantity reads as absent.
         {std::nullopt, 3, 0},

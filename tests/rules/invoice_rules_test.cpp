@@ -105,16 +105,45 @@ TEST_F(InvoiceRulesTest, SavesStoreFreshTotalsAndLinkedLinesWithoutNames) {
 }
 
 TEST_F(InvoiceRulesTest, TotalsStayTheSumOfTheStoredItemsWhenAListIsLeftOut) {
-    const qint64 id = add(invoice());
-    InvoiceModel edit = load(id);
-    edit.items.reset();
-    edit.charges = std::vector{charge(10, std::nullopt)};
-    ASSERT_TRUE(InvoiceRules::update(db(), edit).isOk());
-    const InvoiceModel stored = load(id);
-    EXPECT_EQ(stored.items->size(), 2u);
-    EXPECT_EQ(stored.subtotal, 1500);
-    EXPECT_EQ(stored.charges->front().amt, 150);
-    EXPECT_EQ(stored.total, 1650);
+    // The stored charges must add up to the stored total whichever list the edit carries.
+    struct Case {
+        const char* what;
+        std::optional<std::vector<LineItemModel>> items;
+        std::optional<std::vector<ChargeItemModel>> charges;
+        qint64 subtotal;
+        std::vector<qint64> amounts;
+        qint64 total;
+    };
+    const Case cases[] = {
+        {"charges only", std::nullopt, std::vector{charge(10, std::nullopt)}, 1500, {150}, 1650},
+        {"lines only",
+         std::vector{line(2000, 1, QStringLiteral("Desk"))},
+         std::nullopt,
+         2000,
+         {400, -100},
+         2300},
+        {"neither", std::nullopt, std::nullopt, 1500, {300, -100}, 1700},
+    };
+    for (const Case& c : cases) {
+        const qint64 id = add(invoice());
+        InvoiceModel edit = load(id);
+        edit.items = c.items;
+        edit.charges = c.charges;
+        ASSERT_TRUE(InvoiceRules::update(db(), edit).isOk()) << c.what;
+        const InvoiceModel stored = load(id);
+        EXPECT_EQ(stored.items->size(), c.items ? c.items->size() : 2u) << c.what;
+        EXPECT_EQ(stored.subtotal, c.subtotal) << c.what;
+        std::vector<qint64> amounts;
+        qint64 sum = *stored.subtotal;
+        for (const ChargeItemModel& storedCharge : *stored.charges) {
+            amounts.push_back(storedCharge.amt.value_or(0));
+            sum += storedCharge.amt.value_or(0);
+        }
+        EXPECT_EQ(amounts, c.amounts) << c.what;
+        EXPECT_EQ(stored.total, c.total) << c.what;
+        EXPECT_EQ(sum, c.total) << c.what;
+        EXPECT_EQ(stored.charges->front().name, QStringLiteral("Charge")) << c.what;
+    }
 }
 
 TEST_F(InvoiceRulesTest, FiguresTooLargeAreRefusedAndNothingIsWritten) {

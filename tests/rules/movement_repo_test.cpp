@@ -356,3 +356,79 @@ TEST_F(MovementRepoTest, CopiesOfRemovedBoxesGoOnlyWhenProcurementCommits) {
     EXPECT_FALSE(exists(gone));
     EXPECT_FALSE(QFileInfo::exists(*copy.value()));
 }
+
+TEST_F(MovementRepoTest, QuantitiesNotAboveZeroAndNegativeCountsAreRefusedBySavesAndProcurement) {
+    const qint64 crate = box(QStringLiteral("Crate"), m_own, m_chair, 10);
+    const QString notAboveZero = QStringLiteral("Quantity must be greater than zero.");
+    MovementItemModel negativeCount = productItem(m_chair, 2, QStringLiteral("Chair"));
+    negativeCount.count = -2;
+    struct Case {
+        const char* what;
+        AddressModel from;
+        AddressModel to;
+        MovementItemModel item;
+        QString err;
+    };
+    const Case cases[] = {
+        {"transfer of -3 from a box", m_own, m_own2, boxItem(crate, m_chair, -3, QStringLiteral("Crate")),
+         notAboveZero},
+        {"outgoing -4 from a box", m_own, m_vendor, boxItem(crate, m_chair, -4, QStringLiteral("Crate")),
+         notAboveZero},
+        {"incoming -5", m_vendor, m_own, productItem(m_chair, -5, QStringLiteral("Chair")), notAboveZero},
+        {"incoming 0", m_vendor, m_own, productItem(m_chair, 0, QStringLiteral("Chair")), notAboveZero},
+        {"incoming 0.004, stored as 0.00", m_vendor, m_own,
+         productItem(m_chair, 0.004, QStringLiteral("Chair")), notAboveZero},
+        {"negative box count", m_vendor, m_own, negativeCount,
+         QStringLiteral("Box count can't be negative.")},
+    };
+    const qint64 valid = add(m_vendor, m_own, {productItem(m_chair, 1, QStringLiteral("Chair"))});
+    for (const Case& c : cases) {
+        const QString listed =
+            listedHeader + QStringLiteral("\n - ") + *c.item.content + QStringLiteral(": ") + c.err;
+        const qint64 movements = count(QStringLiteral("movements"));
+        MovementModel movement;
+        movement.name = QStringLiteral("Move");
+        movement.addrFrom = c.from;
+        movement.addrTo = c.to;
+        movement.items = std::vector{c.item};
+        EXPECT_EQ(MovementRepo::add(db(), movement).error(), listed) << c.what;
+        EXPECT_EQ(count(QStringLiteral("movements")), movements) << c.what;
+
+        movement.id = valid;
+        EXPECT_EQ(MovementRepo::update(db(), movement).error(), listed) << c.what;
+        EXPECT_EQ(load(valid).items->front().qty, 1) << c.what;
+
+        // Rows written before saves checked them are refused when procured, and nothing changes.
+        const qint64 id = add(c.from, c.to,
+                              {c.from.id == m_own.id ? boxItem(crate, m_chair, 1, QStringLiteral("Crate"))
+                                                     : productItem(m_chair, 1, QStringLiteral("Chair"))});
+        ASSERT_TRUE(
+            db().execute(
+                    QStringLiteral("UPDATE movement_items SET qty = ?, count = ? WHERE movement_id = ?;"),
+                    {c.item.qty.value_or(0), c.item.count ? DbValue(*c.item.count) : DbValue(), id})
+                .isOk());
+        const qint64 boxes = count(QStringLiteral("boxes"));
+        EXPECT_EQ(procure(id).error(), listedHeader + QStringLiteral("\n - Chair: ") + c.err) << c.what;
+        EXPECT_EQ(statusOf(id), MovementStatus::pending) << c.what;
+        EXPECT_EQ(boxQty(crate), 10) << c.what;
+        EXPECT_EQ(count(QStringLiteral("boxes")), boxes) << c.what;
+        EXPECT_EQ(stock(m_chair), 20) << c.what;
+    }
+}
+
+TEST_F(MovementRepoTest, OnlyProcurementMarksAMovementProcured) {
+    const QString onlyProcurement = QStringLiteral("Only procurement can mark a movement procured.");
+    const qint64 id = add(m_vendor, m_own, {productItem(m_chair, 5, QStringLiteral("Chair"))});
+    EXPECT_EQ(MovementRepo::status(db(), id, MovementStatus::procured).error(), onlyProcurement);
+    MovementModel edit = load(id);
+    edit.status = MovementStatus::procured;
+    EXPECT_EQ(MovementRepo::update(db(), edit).error(), onlyProcurement);
+    const MovementModel stored = load(id);
+    EXPECT_EQ(stored.status, MovementStatus::pending);
+    EXPECT_FALSE(stored.procured);
+
+    // Still procurable, and procurement applies the stock.
+    ASSERT_TRUE(procure(id).isOk());
+    EXPECT_EQ(statusOf(id), MovementStatus::procured);
+    EXPECT_EQ(stock(m_chair), 25);
+}

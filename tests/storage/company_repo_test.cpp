@@ -191,6 +191,11 @@ TEST_F(CompanyRepoTest, TheCompanyListIsSortedAndHoldsOnlyRealFolders) {
     EXPECT_EQ(listed, (QStringList{QStringLiteral("0:Alpha"), QStringLiteral("1:alpha two"),
                                    QStringLiteral("2:beta"), QStringLiteral("3:gamma")}));
 
+    // Skipped by name, also where the system would not hide such a folder.
+    EXPECT_EQ(CompanyRepo::companyNames({QStringLiteral(".creating-0001"), QStringLiteral("Acme"),
+                                         QStringLiteral(".hidden"), QStringLiteral("Acme .creating")}),
+              (QStringList{QStringLiteral("Acme"), QStringLiteral("Acme .creating")}));
+
     // Deleting never goes through a link.
     test::LogCapture log;
     EXPECT_TRUE(CompanyRepo::deleteCompany(named(QStringLiteral("linked"))).isErr());

@@ -58,10 +58,68 @@ protected:
         return out;
     }
 
+    // While on, every COMMIT after a change of "files" fails, as it does while another connection holds a
+    // read transaction: the change leaves a row that breaks a constraint checked only at COMMIT.
+    void refuseCommits(bool on) {
+        if (on) {
+            ASSERT_TRUE(
+                db().exec(QStringLiteral(
+                              "CREATE TEMP TABLE refused_parent (id INTEGER PRIMARY KEY);"
+                              "CREATE TEMP TABLE refused (parent_id INTEGER REFERENCES refused_parent(id)"
+                              " DEFERRABLE INITIALLY DEFERRED);"
+                              "CREATE TEMP TRIGGER refuse_insert AFTER INSERT ON files"
+                              " BEGIN INSERT INTO refused VALUES (1); END;"
+                              "CREATE TEMP TRIGGER refuse_update AFTER UPDATE ON files"
+                              " BEGIN INSERT INTO refused VALUES (1); END;"
+                              "CREATE TEMP TRIGGER refuse_delete AFTER DELETE ON files"
+                              " BEGIN INSERT INTO refused VALUES (1); END;"))
+                    .isOk());
+        } else {
+            ASSERT_TRUE(
+                db().exec(QStringLiteral("DROP TRIGGER temp.refuse_insert; DROP TRIGGER temp.refuse_update;"
+                                         "DROP TRIGGER temp.refuse_delete; DROP TABLE temp.refused;"
+                                         "DROP TABLE temp.refused_parent;"))
+                    .isOk());
+        }
+    }
+
     qint64 m_product = 0;
 };
 
 } // namespace
+
+TEST_F(FileRepoTest, TheDiskChangesOnlyWithACommittedRow) {
+    const FileModel kept = *add(picked(QStringLiteral("a.pdf"))).value();
+    FileModel rename;
+    rename.id = kept.id;
+    rename.path = QStringLiteral("renamed");
+    const QString original = products() + QStringLiteral("a.pdf");
+    const QString renamed = products() + QStringLiteral("renamed.pdf");
+    const QString second = products() + QStringLiteral("b.pdf");
+
+    test::LogCapture log;
+    refuseCommits(true);
+    // A copy made for a row that did not commit goes again.
+    EXPECT_EQ(add(picked(QStringLiteral("b.pdf"))).error(), txnErrMsg());
+    EXPECT_FALSE(QFile::exists(second));
+    EXPECT_EQ(FileRepo::update(db(), m_files, rename).error(), txnErrMsg());
+    EXPECT_TRUE(QFile::exists(original));
+    EXPECT_FALSE(QFile::exists(renamed));
+    EXPECT_EQ(FileRepo::deleteFile(db(), m_files, *kept.id).error(), txnErrMsg());
+    EXPECT_TRUE(QFile::exists(original));
+    EXPECT_EQ(srcs(), QStringList{QStringLiteral("a.pdf")});
+    refuseCommits(false);
+
+    // The name is free for a later attachment, and committed changes reach the disk.
+    ASSERT_TRUE(add(picked(QStringLiteral("b.pdf"))).isOk());
+    EXPECT_TRUE(QFile::exists(second));
+    ASSERT_TRUE(FileRepo::update(db(), m_files, rename).isOk());
+    EXPECT_FALSE(QFile::exists(original));
+    EXPECT_TRUE(QFile::exists(renamed));
+    ASSERT_TRUE(FileRepo::deleteFile(db(), m_files, *kept.id).isOk());
+    EXPECT_FALSE(QFile::exists(renamed));
+    EXPECT_EQ(srcs(), QStringList{QStringLiteral("b.pdf")});
+}
 
 TEST_F(FileRepoTest, AttachmentsAreCopiedListedRenamedAndDeleted) {
     const Res<FileModel> sheet = add(picked(QStringLiteral("spec sheet.pdf"), "%PDF sheet"));

@@ -47,9 +47,9 @@ protected:
     void exec(const QString& sql) { ASSERT_TRUE(m_db->exec(sql).isOk()) << sql.toStdString(); }
 
     // The entity row and the kind's own row (kind rows with columns of their own get them from `more`).
-    void entity(qint64 id, EntityKind kind, const QString& name, qint64 created) {
+    void entity(qint64 id, EntityKind kind, const QString& name, std::optional<qint64> created) {
         ASSERT_TRUE(m_db->execute(u"INSERT INTO entities (id, created, kind, name) VALUES (?, ?, ?, ?)"_s,
-                                  {id, created, enumPos(kind), name})
+                                  {id, created ? DbValue(*created) : DbValue(), enumPos(kind), name})
                         .isOk());
     }
 
@@ -58,9 +58,28 @@ protected:
         exec(u"INSERT INTO products (id) VALUES (%1); INSERT INTO inventory (id) VALUES (%1);"_s.arg(id));
     }
 
-    void box(qint64 id, qint64 created) {
+    void box(qint64 id, std::optional<qint64> created) {
         entity(id, EntityKind::box, u"Box"_s, created);
         exec(u"INSERT INTO boxes (id) VALUES (%1);"_s.arg(id));
+    }
+
+    // The box list read page by page through the cursor. At most 20 pages: a cursor that does not move on
+    // shows as repeated ids, not as a test that never ends.
+    std::vector<qint64> boxesPaged(qint64 pageSize) {
+        ListReq req{.limit = pageSize};
+        std::vector<qint64> shown;
+        for (int page = 0; page < 20; ++page) {
+            const auto rows = BoxRepoGen::list(db(), req);
+            EXPECT_TRUE(rows.isOk());
+            if (rows.isErr() || rows.value()->empty()) {
+                break;
+            }
+            for (const BoxModel& b : *rows.value()) {
+                shown.push_back(*b.id);
+            }
+            req.after(rows.value()->back());
+        }
+        return shown;
     }
 
     Database& db() { return *m_db; }
@@ -179,22 +198,26 @@ TEST_F(ListTest, PagingAcrossSharedMillisecondsSkipsAndRepeatsNothing) {
     const std::vector<qint64> newestFirst{30, 25, 22, 21, 29, 23, 27, 26, 24, 28};
     EXPECT_EQ(idsOf(BoxRepoGen::list(db(), {.limit = 0})), newestFirst);
     for (const qint64 pageSize : {1, 3, 4}) {
-        SCOPED_TRACE(pageSize);
-        ListReq req{.limit = pageSize};
-        std::vector<qint64> shown;
-        for (int page = 0; page < 20; ++page) {
-            const auto rows = BoxRepoGen::list(db(), req);
-            ASSERT_TRUE(rows.isOk());
-            if (rows.value()->empty()) {
-                break;
-            }
-            for (const BoxModel& b : *rows.value()) {
-                shown.push_back(*b.id);
-            }
-            req.after(rows.value()->back());
-        }
-        EXPECT_EQ(shown, newestFirst);
+        EXPECT_EQ(boxesPaged(pageSize), newestFirst) << pageSize;
     }
+}
+
+TEST_F(ListTest, RowsWithoutACreationTimeComeLastAndPagingReachesTheEnd) {
+    // Older files hold rows whose creation time was cleared.
+    const std::pair<qint64, std::optional<qint64>> boxes[] = {
+        {1, 100}, {2, std::nullopt}, {3, 90}, {4, std::nullopt}, {5, 100}, {6, std::nullopt}, {7, 80}};
+    for (const auto& [id, created] : boxes) {
+        box(id, created);
+    }
+    const std::vector<qint64> newestFirst{5, 1, 3, 7, 6, 4, 2};
+    EXPECT_EQ(idsOf(BoxRepoGen::list(db(), {.limit = 0})), newestFirst);
+    for (const qint64 pageSize : {1, 2, 3, 4, 6}) {
+        EXPECT_EQ(boxesPaged(pageSize), newestFirst) << pageSize;
+    }
+    // A range holds dated rows only, also past the first page.
+    EXPECT_EQ(idsOf(BoxRepoGen::list(db(), {.limit = 0, .to = ms(1000)})), (std::vector<qint64>{5, 1, 3, 7}));
+    EXPECT_EQ(idsOf(BoxRepoGen::list(db(), {.limit = 0, .to = ms(1000), .before = ms(90), .beforeId = 3})),
+              (std::vector<qint64>{7}));
 }
 
 TEST_F(ListTest, RangeBoundsCursorPrecedenceFutureRecordsAndLimits) {

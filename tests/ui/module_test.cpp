@@ -1,4 +1,6 @@
 #include "io/fake_platform.h"
+#include "io/paths.h"
+#include "rules/movement_repo.h"
 #include "state/api_noti.h"
 #include "state/ent_list_notifier.h"
 #include "state/load_comp_noti.h"
@@ -338,7 +340,10 @@ TEST_F(ModuleTest, AProcuredMovementOffersDeleteButNeverEdit) {
     MovementModel done;
     done.name = u"procured"_s;
     const MovementModel stored = add(done);
-    ASSERT_TRUE(api().setMovementStatus(*stored.id, MovementStatus::procured).isOk());
+    // Marked procured as a procurement leaves it; only procurement itself may set that status.
+    const auto db = Database::open(*Paths::companyDb(company->name()).value());
+    ASSERT_TRUE(db.isOk()) << db.errorText().toStdString();
+    ASSERT_TRUE(MovementRepo::writeStatus(**db.value(), *stored.id, MovementStatus::procured).isOk());
 
     EntityModule* module = show(EntityKind::movement, ModuleOpts{.listLayout = true});
     // Without the movement form, no tile offers Edit.

@@ -1,5 +1,6 @@
 #include "ui/forms/validators/validators.h"
 
+#include "model/double_ext.h"
 #include "model/fmt.h"
 
 #include <QLocale>
@@ -55,15 +56,18 @@ Rule<qint64> moreThanZero() {
 } // namespace IntRules
 
 namespace DoubleRules {
+// Quantities and rates are stored with two decimals, so they are judged as stored: 0.004 is 0.00.
 Rule<double> moreThanZero() {
     return [](const double& value) -> ValidationMsg {
-        return value <= 0 ? ValidationMsg(mustBeMoreThanZero()) : std::nullopt;
+        const std::optional<qint64> stored = DoubleExt::toHundredths(value);
+        return (stored ? *stored <= 0 : value <= 0) ? ValidationMsg(mustBeMoreThanZero()) : std::nullopt;
     };
 }
 
 Rule<double> notZero() {
     return [](const double& value) -> ValidationMsg {
-        return value == 0 ? ValidationMsg(cantBeZero()) : std::nullopt;
+        const std::optional<qint64> stored = DoubleExt::toHundredths(value);
+        return (stored ? *stored == 0 : value == 0) ? ValidationMsg(cantBeZero()) : std::nullopt;
     };
 }
 

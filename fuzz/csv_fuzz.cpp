@@ -1,0 +1,99 @@
+// CSV rows read back cell for cell through a reader of RFC 4180, whatever the cells hold, and a guarded
+// text never starts a formula.
+#include "docs/csv.h"
+#include "fuzz_check.h"
+
+#include <QStringList>
+
+namespace {
+
+using Table = std::vector<QStringList>;
+
+// Reads CSV text after RFC 4180: quoted fields may hold commas, quotes (doubled), CR and LF; every row
+// ends in CR LF. Nothing when the text breaks those rules.
+std::optional<Table> readCsv(const QString& text) {
+    Table rows;
+    QStringList row;
+    QString field;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        if (text.at(i) == u'"') {
+            ++i;
+            for (;;) {
+                if (i >= n) {
+                    return std::nullopt;
+                }
+                if (text.at(i) == u'"') {
+                    if (i + 1 < n && text.at(i + 1) == u'"') {
+                        field += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += text.at(i++);
+            }
+        } else {
+            while (i < n && text.at(i) != u',' && text.at(i) != u'\r') {
+                if (text.at(i) == u'"' || text.at(i) == u'\n') {
+                    return std::nullopt;
+                }
+                field += text.at(i++);
+            }
+        }
+        if (i < n && text.at(i) == u',') {
+            row << field;
+            field.clear();
+            ++i;
+            continue;
+        }
+        if (i + 1 < n && text.at(i) == u'\r' && text.at(i + 1) == u'\n') {
+            row << field;
+            field.clear();
+            rows.push_back(row);
+            row.clear();
+            i += 2;
+            continue;
+        }
+        return std::nullopt;
+    }
+    if (!row.isEmpty() || !field.isEmpty()) {
+        return std::nullopt;
+    }
+    return rows;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString input =
+        QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    // Rows split at U+001E, cells at U+001F; a cell of exactly U+0018 stands for a missing value.
+    Table expected;
+    QString out;
+    for (const QString& line : input.split(QChar(0x1E))) {
+        std::vector<std::optional<QString>> cells;
+        QStringList texts;
+        for (const QString& cell : line.split(QChar(0x1F))) {
+            const bool missing = cell == QString(QChar(0x18));
+            cells.push_back(missing ? std::nullopt : std::optional<QString>(cell));
+            texts << (missing ? QString() : cell);
+        }
+        Csv::appendRow(out, cells);
+        expected.push_back(texts);
+
+        for (const QString& cell : texts) {
+            const QString guarded = Csv::guard(cell);
+            fuzzCheck(guarded.endsWith(cell), "guarding keeps the text", cell);
+            static const QString formula = QStringLiteral("=+-@\t\r");
+            fuzzCheck(guarded.isEmpty() || !formula.contains(guarded.front()),
+                      "a guarded text starts no formula", cell);
+        }
+    }
+    const std::optional<Table> read = readCsv(out);
+    fuzzCheck(read.has_value(), "the written text is valid CSV", out);
+    fuzzCheck(*read == expected, "every cell reads back", out);
+    return 0;
+}
