@@ -1,10 +1,8 @@
 #include "app_fixture.h"
-#include "state/ent_list_notifier.h"
 #include "ui/base/error_text.h"
 #include "ui/base/txt.h"
 #include "ui/forms/company_form.h"
 #include "ui/forms/validators/validators.h"
-#include "ui/home/company_module.h"
 #include "ui/home/home_view.h"
 
 #include <QApplication>
