@@ -119,8 +119,8 @@ TEST_F(DataViewTest, AFilterPressedThreeTimesReturnsToNoFilteringAndShowsEachSta
         int rows;
     };
     // Incoming is more than zero; a payment of 0 counts as outgoing.
-    const Step steps[] = {{true, 0xF062, Colors::success, 1},
-                          {false, 0xF063, Colors::error, 2},
+    const Step steps[] = {{true, 0xF062, theme().success, 1},
+                          {false, 0xF063, theme().error, 2},
                           {std::nullopt, 0xF07D, theme().bg, 3}};
     for (const Step& step : steps) {
         click(filter->button());
@@ -144,7 +144,7 @@ TEST_F(DataViewTest, AFilterPressedThreeTimesReturnsToNoFilteringAndShowsEachSta
     EXPECT_EQ(FilterExt::status(module.value().filters, 1), true);
     EXPECT_EQ(issuer->button()->background().rgba(), theme().text);
     issuer->button()->spec().submit();
-    EXPECT_EQ(issuer->button()->background().rgba(), Colors::error);
+    EXPECT_EQ(issuer->button()->background().rgba(), theme().error);
     EXPECT_TRUE(dataReq.value().filters.empty());
 }
 
@@ -210,7 +210,7 @@ TEST_F(DataViewTest, TheAggregateLineShowsTheCountAndThePaymentSum) {
     DataItems* view = openData(EntityKind::payment);
     const QList<Txt*> texts = view->aggregate()->view()->findChildren<Txt*>();
     ASSERT_EQ(texts.size(), 4);
-    EXPECT_EQ(texts.back()->textStyle().color, Colors::error);
+    EXPECT_EQ(texts.back()->textStyle().color, theme().error);
     EXPECT_EQ(texts.back()->textStyle().weight, 700);
 
     // A new money format shows at once, in the sum and in the rows.

@@ -135,10 +135,11 @@ TEST_F(WidgetsTest, MoneyTextColours) {
     }
     // A money text recolours when its text changes sign.
     std::unique_ptr<Txt> txt(Txt::mny(store, u"5.00"_s));
-    EXPECT_EQ(txt->textStyle().color, Colors::success);
+    // Drawn in the theme's readable shades of those colours.
+    EXPECT_EQ(txt->textStyle().color, theme().shown(Colors::success));
     txt->setText(u"-5.00"_s);
-    EXPECT_EQ(txt->textStyle().color, Colors::error);
-    EXPECT_EQ(txt->palette().color(QPalette::WindowText), toQColor(Colors::error));
+    EXPECT_EQ(txt->textStyle().color, theme().error);
+    EXPECT_EQ(txt->palette().color(QPalette::WindowText), toQColor(theme().error));
 }
 
 TEST_F(WidgetsTest, TextIsPlainAndElidedAtItsLineLimit) {

@@ -182,7 +182,7 @@ TextStyle Txt::textStyle() const {
         style.weight = *m_opts.weight;
     }
     if (m_role == TxtRole::mny) {
-        style.color = mnyColor(text(), m_opts.flow, style.color, theme.textLight);
+        style.color = theme.shown(mnyColor(text(), m_opts.flow, style.color, theme.textLight));
     }
     style.color = pick(m_opts.color, theme, style.color);
     return style;

@@ -95,6 +95,7 @@ void CanvasViewer::zoomTo(qreal scale, QPointF anchor) {
     const QPointF contentPoint = (anchor - m_offset) / m_scale;
     m_scale = next;
     m_offset = anchor - contentPoint * m_scale;
+    keepContentInView();
     apply();
 }
 
@@ -104,7 +105,34 @@ void CanvasViewer::zoomBy(qreal factor, QPointF anchor) {
 
 void CanvasViewer::panBy(QPointF delta) {
     m_offset += delta;
+    keepContentInView();
     apply();
+}
+
+void CanvasViewer::fitToWindow() {
+    const qreal contentWidth = m_frame->width() - 2 * margin;
+    const qreal room = viewport()->width() - 2 * fitEdge;
+    const qreal scale = contentWidth > 0 && room > 0 ? qMin(qreal(1), room / contentWidth) : 1;
+    m_scale = std::clamp(scale, qMin(minScale(), maxScale), maxScale);
+    m_offset = QPointF(fitEdge, fitEdge) - QPointF(margin, margin) * m_scale;
+    keepContentInView();
+    apply();
+}
+
+void CanvasViewer::keepContentInView() {
+    const QSizeF content = QSizeF(m_frame->size()) - QSizeF(2 * margin, 2 * margin);
+    const QSizeF view = viewport()->size();
+    const auto axis = [this](qreal offset, qreal contentSide, qreal viewSide) {
+        const qreal shown = contentSide * m_scale;
+        const qreal keep = qMin(keepInView, shown);
+        const qreal start = offset + margin * m_scale;
+        // The content's far end at least `keep` into the view, its near end at most `keep` before the end.
+        const qreal lowest = keep - shown;
+        const qreal highest = viewSide - keep;
+        return offset + (std::clamp(start, qMin(lowest, highest), qMax(lowest, highest)) - start);
+    };
+    m_offset = QPointF(axis(m_offset.x(), content.width(), view.width()),
+                       axis(m_offset.y(), content.height(), view.height()));
 }
 
 void CanvasViewer::apply() {
@@ -290,5 +318,8 @@ void CanvasViewer::resizeEvent(QResizeEvent* event) {
     setSceneRect(QRectF(QPointF(0, 0), viewport()->size()));
     if (m_scale < minScale()) {
         zoomTo(minScale(), QPointF(0, 0));
+    } else {
+        keepContentInView();
+        apply();
     }
 }

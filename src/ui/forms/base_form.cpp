@@ -4,6 +4,7 @@
 #include "ui/base/error_text.h"
 #include "ui/base/fit_scroll.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 BaseFormView::BaseFormView(Store& store, QWidget* parent)
@@ -47,6 +48,24 @@ void BaseFormView::showFields(const QList<QWidget*>& fields) {
     }
     for (QWidget* field : fields) {
         m_fieldColumn->addWidget(field);
+    }
+    // Once the panel holding the form has been shown and laid out.
+    QTimer::singleShot(0, this, [this] { focusFirstField(); });
+}
+
+void BaseFormView::focusFirstField() {
+    for (QWidget* w = m_fields->nextInFocusChain(); w && m_fields->isAncestorOf(w);
+         w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window())) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void BaseFormView::submit() {
+    if (m_submit->isEnabled() && m_content->isVisible()) {
+        runSubmit();
     }
 }
 

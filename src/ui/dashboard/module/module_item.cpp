@@ -229,7 +229,7 @@ ModuleItemSpec spec(Store& store, EntityKind kind, const QString& name,
         const QString text = store.read(moneyProv).fmt(price);
         out.bottomRight = [s, text] {
             return new ModuleItemCornerLabel(*s, text, Qt::AlignRight, std::nullopt,
-                                             [](const AppTheme&) { return priceColor; });
+                                             [](const AppTheme& t) { return t.shown(priceColor); });
         };
     }
     return out;
