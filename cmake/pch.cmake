@@ -76,7 +76,7 @@ set(MORVANE_PCH_TEST ${MORVANE_PCH_CORE} <gtest/gtest.h> <gmock/gmock.h>)
 set(MORVANE_PCH_TEST_UI ${MORVANE_PCH_UI} <gtest/gtest.h> <gmock/gmock.h> <QSignalSpy> <QTest>)
 
 # morvane_use_pch(<target> <CORE|UI|TEST|TEST_UI>): gives the target the precompiled header of the set, compiled by
-# the set's first target and reused by the others.
+# the set's first target and reused by the others, and compiles its files in batches (cmake/unity.cmake).
 function(morvane_use_pch target set)
     get_property(owner GLOBAL PROPERTY MORVANE_PCH_OWNER_${set})
     if(owner)
@@ -85,4 +85,5 @@ function(morvane_use_pch target set)
         target_precompile_headers(${target} PRIVATE ${MORVANE_PCH_${set}})
         set_property(GLOBAL PROPERTY MORVANE_PCH_OWNER_${set} ${target})
     endif()
+    morvane_unity(${target})
 endfunction()

@@ -1,6 +1,7 @@
 #include "company_api_fixture.h"
 
 #include "storage/company_repo.h"
+#include "support/entered_company.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -10,16 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace test {
-
-namespace {
-
-CompanyModel named(const QString& name) {
-    CompanyModel company;
-    company.name = name;
-    return company;
-}
-
-} // namespace
 
 void CompanyApiTest::SetUp() {
     static int next = 0;

@@ -66,7 +66,7 @@ protected:
     qint64 m_chair = 0;
 };
 
-AddressModel typed(const char* text) {
+AddressModel typedAddress(const char* text) {
     AddressModel out;
     out.info = QString::fromUtf8(text);
     return out;
@@ -86,8 +86,8 @@ TEST_F(MovementRepoTest, FlowIsTheSameInTheFormAndReloaded) {
         {"both owned", m_own, m_own2, FlowKind::transfer},
         {"only the Destination owned", m_vendor, m_own, FlowKind::incoming},
         {"neither owned", m_vendor, m_vendor, FlowKind::invalid},
-        {"owned Origin, typed Destination", m_own, typed("Pier 4"), FlowKind::outgoing},
-        {"two typed ends", typed("Pier 4"), typed("Dock 9"), FlowKind::invalid},
+        {"owned Origin, typed Destination", m_own, typedAddress("Pier 4"), FlowKind::outgoing},
+        {"two typed ends", typedAddress("Pier 4"), typedAddress("Dock 9"), FlowKind::invalid},
         {"both empty", AddressModel(), AddressModel(), FlowKind::invalid},
     };
     for (const Case& c : cases) {

@@ -1,3 +1,4 @@
+#include "core/future_wait.h"
 #include "io/fake_platform.h"
 #include "state/api_noti.h"
 #include "state/ent_acts.h"
@@ -9,21 +10,14 @@
 #include "support/test_support.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using test::drainEvents;
 
 namespace {
-
-void drainEvents() {
-    QEventLoop loop;
-    QTimer::singleShot(0, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // The views the widget layer registers: a form, and an info panel that remembers its record.
 struct FormView final : ModalBody {};

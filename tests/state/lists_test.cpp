@@ -1,3 +1,4 @@
+#include "core/future_wait.h"
 #include "io/fake_platform.h"
 #include "state/agg_noti.h"
 #include "state/api_noti.h"
@@ -15,21 +16,14 @@
 #include "support/entered_company.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <set>
 
 using namespace Qt::StringLiterals;
+using test::drainEvents;
 
 namespace {
-
-void drainEvents() {
-    QEventLoop loop;
-    QTimer::singleShot(0, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 using test::named;
 

@@ -1,23 +1,17 @@
+#include "core/future_wait.h"
 #include "state/menu_notifier.h"
 #include "state/modal_notifier.h"
 #include "state/settings_noti.h"
 #include "support/test_support.h"
 
-#include <QEventLoop>
 #include <QPromise>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
+using test::drainEvents;
 
 namespace {
-
-void drainEvents() {
-    QEventLoop loop;
-    QTimer::singleShot(0, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // A body the widget layer would make (a form, an info panel).
 struct ViewBody final : ModalBody {};

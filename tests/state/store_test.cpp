@@ -1,10 +1,12 @@
+#include "core/future_wait.h"
 #include "model/product_model.h"
 #include "state/store.h"
 
-#include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+
+using test::drainEvents;
 
 namespace {
 
@@ -18,12 +20,6 @@ struct Trace {
     int lateHandlerRuns = 0;
 };
 Trace trace;
-
-void drainEvents() {
-    QEventLoop loop;
-    QTimer::singleShot(0, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 class CounterNoti final : public Notifier<int> {
 public:

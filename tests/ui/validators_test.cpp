@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Case {
+struct ValidatorCase {
     const char* name;
     std::function<ValidationMsg()> run;
     ValidationMsg expected;
@@ -27,7 +27,7 @@ const ValidationMsg required = u"Required"_s;
 
 TEST(ValidatorsTest, EveryValidatorReportsItsFirstFailingRuleWordForWord) {
     const std::optional<QString> noText;
-    const std::vector<Case> cases = {
+    const std::vector<ValidatorCase> cases = {
         // Texts: nothing and an empty text are missing for a required wrapper, present for an optional one.
         {"requiredShort null", [&] { return StringValidators::requiredShort(noText); }, required},
         {"requiredShort empty", [] { return StringValidators::requiredShort(u""_s); }, required},
@@ -126,7 +126,7 @@ TEST(ValidatorsTest, EveryValidatorReportsItsFirstFailingRuleWordForWord) {
          u"Must be before 03/02/25."_s},
         {"before same", [] { return DateValidators::before(day(3))(day(3)); }, ok},
     };
-    for (const Case& c : cases) {
+    for (const ValidatorCase& c : cases) {
         EXPECT_EQ(c.run(), c.expected) << c.name;
     }
 }

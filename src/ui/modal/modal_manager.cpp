@@ -6,13 +6,9 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-
-int naturalHeight(const QWidget* widget, int width) {
+int ModalManager::naturalHeight(const QWidget* widget, int width) {
     return widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
 }
-
-} // namespace
 
 ModalManager::ModalManager(Store& store, const BodyViews& views, std::function<void()> changed,
                            QWidget* parent)

@@ -27,6 +27,9 @@ public:
     ModalManager(Store& store, const BodyViews& views, std::function<void()> changed,
                  QWidget* parent = nullptr);
 
+    // The height a widget asks for at a width.
+    static int naturalHeight(const QWidget* widget, int width);
+
     Modal* panel(ModalKind kind) const;
     // The drop dialog (owned from now on); while it is visible the data and form panels step aside.
     void setDropDialog(QWidget* dialog);

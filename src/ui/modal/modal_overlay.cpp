@@ -14,10 +14,6 @@
 
 namespace {
 
-int naturalHeight(const QWidget* widget, int width) {
-    return widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
-}
-
 bool isOpen(const ModalState& s) {
     return s.status == ModalStatus::shown || s.status == ModalStatus::waiting;
 }
@@ -136,7 +132,7 @@ void ModalOverlay::trackDocked() {
 
 void ModalOverlay::placeCentred(QWidget* panel, int maxWidth, int cap) {
     const int w = qMin(maxWidth, width() - 2 * edge);
-    const int h = qMin(naturalHeight(panel, w), cap);
+    const int h = qMin(ModalManager::naturalHeight(panel, w), cap);
     panel->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
 }
 
@@ -181,7 +177,7 @@ void ModalOverlay::relayout() {
 
     if (m_settings && m_store->read(settingsModalProv).shown) {
         const int sw = qMax(0, qMin(settingsWidth, w - 2 * edge));
-        const int sh = qMin(naturalHeight(m_settings, sw), cap);
+        const int sh = qMin(ModalManager::naturalHeight(m_settings, sw), cap);
         m_settings->setGeometry(w - edge - sw, fixedTop, sw, sh);
         m_settings->show();
         covered += m_settings->geometry();
@@ -192,7 +188,8 @@ void ModalOverlay::relayout() {
     if (m_help->wantsVisible()) {
         const QRect helpArea(edge, fixedTop, w - 2 * edge, h - fixedTop);
         const int hw = qMax(0, qMin(columnWidth, helpArea.width()));
-        const int hh = qMax(0, std::min({naturalHeight(m_help, hw), cap, helpArea.height() - edge}));
+        const int hh =
+            qMax(0, std::min({ModalManager::naturalHeight(m_help, hw), cap, helpArea.height() - edge}));
         m_help->setGeometry(helpArea.left() + (helpArea.width() - hw) / 2, h - edge - hh, hw, hh);
         m_help->show();
         covered += m_help->geometry();

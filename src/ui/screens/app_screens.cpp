@@ -31,9 +31,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-void settle(int ms = 0) {
+void Screens::settle(int ms) {
     QElapsedTimer clock;
     clock.start();
     do {
@@ -41,6 +39,10 @@ void settle(int ms = 0) {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     } while (clock.elapsed() < ms);
 }
+
+namespace {
+
+using Screens::settle;
 
 // Answers the version check with the running version, so the home view shows a settled check.
 class VersionServer final {

@@ -13,6 +13,9 @@ namespace Screens {
 // Writes the picture of a view under a name; false when it could not.
 using Save = std::function<bool(QWidget* view, const QString& name)>;
 
+// Delivers the pending events (deferred deletes too) for at least ms milliseconds.
+void settle(int ms = 0);
+
 // The application's window over a demo Documents folder of its own: the home view, the company forms, the
 // delete confirmation, the help modal, the licence page, and the dashboard of a demo company with a few
 // records of every kind, its invoice data view, the settings panel and the date picker, all in the

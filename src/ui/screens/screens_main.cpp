@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPromise>
@@ -34,6 +33,8 @@ using namespace Qt::StringLiterals;
  */
 
 namespace {
+
+using Screens::settle;
 
 // A panel body standing in for the forms, info panels and lists other views register.
 struct SampleBody final : ModalBody {
@@ -55,14 +56,6 @@ QWidget* sampleBodyView(Store& store, const SampleBody& body) {
         form->addRow(name, field);
     }
     return view;
-}
-
-void settle(int ms = 0) {
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    } while (clock.elapsed() < ms);
 }
 
 class Shooter final {
