@@ -41,8 +41,8 @@ int main() {
                 below += r1 < need ? 1 : 0;
                 QString change;
                 if (was.fg != now.fg || was.bg != now.bg) {
-                    change = was.fg != now.fg ? hex(was.fg) + u" -> "_s + hex(now.fg)
-                                              : u"ground "_s + hex(was.bg) + u" -> "_s + hex(now.bg);
+                    change = was.fg != now.fg ? QString(hex(was.fg) + u" -> "_s + hex(now.fg))
+                                              : QString(u"ground "_s + hex(was.bg) + u" -> "_s + hex(now.bg));
                 }
                 out << u"%1 %2 %3 %4  %5%6\n"_s.arg(now.text, -36)
                            .arg(now.ground, -20)
