@@ -64,13 +64,15 @@ void fillStyles(AppTheme& t, bool readable) {
     t.textDrag = with(t.textItem, [](TextStyle& s) { s.size = 13; });
     t.textDrop = with(t.textHeader, [&](TextStyle& s) { s.color = t.primary; });
     t.textHint = with(style(t, 10, 400, true), [&](TextStyle& s) { s.color = t.textLightest; });
+    // The notes mix the warning colour as the rules give it: a readable theme raises the mix itself, only as
+    // far as its own ground needs.
     t.textFieldNote = with(t.textField, [&](TextStyle& s) {
         s.italic = true;
-        s.color = lerp(t.text, t.warning, 0.222);
+        s.color = lerp(t.text, AppTheme::warningColor, 0.222);
     });
     t.textInfoNote = with(t.textHint, [&](TextStyle& s) {
         s.italic = true;
-        s.color = lerp(t.text, t.warning, 0.555);
+        s.color = lerp(t.text, AppTheme::warningColor, 0.555);
     });
     if (readable) {
         const Argb note = lerp(t.input, AppTheme::warningColor, AppTheme::noteFillAlpha / 255.0);

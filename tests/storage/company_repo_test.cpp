@@ -261,8 +261,10 @@ TEST_F(CompanyRepoTest, EditingAClosedCompanyRenamesItsFolder) {
     // A failure after the rename renames the folder back.
     test::writeFile(dir(QStringLiteral("New Co")) + QStringLiteral("/database.db"), QByteArray(4096, 'x'));
     edit.name = QStringLiteral("Newer Co");
-    EXPECT_EQ(CompanyRepo::updateCompany(edit, QStringLiteral("New Co")).error(),
-              QStringLiteral("Could't open company database."));
+    // The fixed message, then SQLite's reason.
+    EXPECT_TRUE(CompanyRepo::updateCompany(edit, QStringLiteral("New Co"))
+                    .errorText()
+                    .startsWith(QStringLiteral("Could't open company database. SQLite: ")));
     EXPECT_TRUE(exists(QStringLiteral("New Co")));
     EXPECT_FALSE(exists(QStringLiteral("Newer Co")));
 
