@@ -173,8 +173,14 @@ TEST_F(WidgetsTest, ACutTextEndsInAnEllipsisAndShowsWholeInItsTooltip) {
         // A data cell: selectable, on one line, its line breaks shown as spaces.
         {"selectable", Txt::code(store, twoLines, {.sel = true}), twoLines},
     };
+    // Shown, so that each resize reaches the text at once.
+    QWidget host;
+    host.resize(800, 200);
+    host.show();
     for (const Case& c : cases) {
         std::unique_ptr<Txt> text(c.text);
+        text->setParent(&host);
+        text->show();
         QList<bool> told;
         QObject::connect(text.get(), &Txt::cutChanged, [&told](bool cut) { told << cut; });
         text->resize(text->sizeHint());
@@ -201,6 +207,8 @@ TEST_F(WidgetsTest, ACutTextEndsInAnEllipsisAndShowsWholeInItsTooltip) {
 
     // A tooltip given by the owner stays.
     std::unique_ptr<Txt> owned(Txt::header(store, longName));
+    owned->setParent(&host);
+    owned->show();
     owned->setToolTip(u"Mine"_s);
     owned->resize(90, owned->sizeHint().height());
     EXPECT_TRUE(owned->isCut());
