@@ -138,7 +138,13 @@ void ModalOverlay::placeCentred(QWidget* panel, int maxWidth, int cap) {
 
 void ModalOverlay::showCentred(Modal* panel, bool visible, int maxWidth, int cap) {
     if (!visible) {
-        const bool hadFocus = panel->isAncestorOf(QApplication::focusWidget()) || panel->hasFocus();
+        QWidget* focused = QApplication::focusWidget();
+        const bool hadFocus = focused && (focused == panel || panel->isAncestorOf(focused));
+        if (hadFocus) {
+            // Hidden with the focus, the panel would hand it to the next field of the window, which would then
+            // take the next Escape: it goes back to where it was, or nowhere.
+            focused->clearFocus();
+        }
         panel->hide();
         if (hadFocus && m_focusBefore && m_focusBefore->isVisible()) {
             m_focusBefore->setFocus(Qt::OtherFocusReason);
