@@ -20,7 +20,10 @@ protected:
         FldBase* field = form() ? form()->findChild<FldBase*>(name) : nullptr;
         return field ? field->findChild<QLineEdit*>() : nullptr;
     }
+    // The window active, as the one the user works in: only then does a focused field have the keyboard.
     void openAdd() {
+        app->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app));
         click(app->findChild<HomeView*>()->findChild<BtnBase*>(u"add"_s));
         ASSERT_NE(form(), nullptr);
         settle();
