@@ -54,11 +54,23 @@ void BaseFormView::showFields(const QList<QWidget*>& fields) {
 }
 
 void BaseFormView::focusFirstField() {
-    for (QWidget* w = m_fields->nextInFocusChain(); w && m_fields->isAncestorOf(w);
-         w = w->nextInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window())) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
+    // The fields in the order they stand (the focus chain follows the order widgets were made in, and fields
+    // are made before they join the column), each with its own controls in the order they were made.
+    const auto takes = [this](QWidget* w) {
+        return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window());
+    };
+    for (int i = 0; i < m_fieldColumn->count(); ++i) {
+        QWidget* field = m_fieldColumn->itemAt(i)->widget();
+        if (!field) {
+            continue;
+        }
+        QList<QWidget*> controls{field};
+        controls += field->findChildren<QWidget*>();
+        for (QWidget* w : controls) {
+            if (takes(w)) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
         }
     }
 }
