@@ -125,11 +125,14 @@ TEST_F(FormTest, TheFocusedFieldIsRingedInTheThemesFocusColour) {
         settle();
         QLineEdit* name = line(u"name"_s);
         QLineEdit* currency = line(u"currMu"_s);
+        currency->setFocus();
+        settle();
+        const QSize unfocused = name->size();
         name->setFocus();
         settle();
         EXPECT_GE(ringPixels(name, theme().focus), 2) << dark;
         EXPECT_EQ(ringPixels(currency, theme().focus), 0) << dark;
-        EXPECT_EQ(name->size(), currency->size()) << "the ring takes no room";
+        EXPECT_EQ(name->size(), unfocused) << "the ring takes no room";
     }
 }
 
