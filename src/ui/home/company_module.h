@@ -98,8 +98,8 @@ class CompanyModule final : public QWidget {
 
 public:
     static constexpr int boxHeight = 450;
-    // The header and one row of the smallest tiles.
-    static constexpr int minBoxHeight = 170;
+    // The header and one row of the largest tiles, so that scrolling can show every tile whole.
+    static constexpr int minBoxHeight = 200;
     static constexpr char16_t folderIcon = 0xF07B;
 
     CompanyModule(Store& store, EnterCompany enter, QWidget* parent = nullptr);
