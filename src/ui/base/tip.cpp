@@ -59,6 +59,7 @@ void showAbove(QWidget* widget, const QString& text, int offset) {
     if (!label) {
         return;
     }
+    label->ensurePolished();
     label->adjustSize();
     const QSize size = label->size();
     QWidget* host = hostWindow(widget);

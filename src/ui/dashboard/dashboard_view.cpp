@@ -13,6 +13,7 @@
 
 #include <QPainter>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,10 +38,11 @@ protected:
     void resizeEvent(QResizeEvent*) override {
         constexpr int edge = DashboardView::edge;
         m_canvas->setGeometry(rect());
-        // The dashboard opens fitted to the first size the page is given.
+        // The dashboard opens fitted to the first size the page is given, once the content's own layout has
+        // settled on its width.
         if (!m_fitted && !size().isEmpty()) {
             m_fitted = true;
-            m_canvas->fitToWindow();
+            QTimer::singleShot(0, m_canvas, [canvas = m_canvas] { canvas->fitToWindow(); });
         }
         m_topLeft->setGeometry(QRect(QPoint(edge, edge), m_topLeft->sizeHint()));
         int right = width() - edge;
