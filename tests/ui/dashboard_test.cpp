@@ -552,7 +552,8 @@ TEST_F(DashboardTest, TooltipsShowAboveTheirButtonAtAnyZoomInsideTheWindowAndGoW
                       canvas->frameToWindow(QPointF(CanvasViewer::margin, CanvasViewer::margin)) +
                       QPointF(300, 300));
         const QRect on = Tip::screenRect(logo);
-        EXPECT_NEAR(on.width(), BtnBase::heightStd * zoom, 1) << zoom;
+        // Whole pixels around a zoomed edge: up to one more on each side.
+        EXPECT_NEAR(on.width(), BtnBase::heightStd * zoom, 2) << zoom;
         hover(logo);
         QWidget* tip = Tip::shown();
         ASSERT_NE(tip, nullptr) << zoom;
