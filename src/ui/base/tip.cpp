@@ -70,8 +70,10 @@ void showAbove(QWidget* widget, const QString& text, int offset) {
         top = on.bottom() + 1 + gap;
     }
     const int left = on.center().x() - size.width() / 2;
-    label->move(std::clamp(left, window.left(), qMax(window.left(), window.right() + 1 - size.width())),
-                std::clamp(top, window.top(), qMax(window.top(), window.bottom() + 1 - size.height())));
+    // The geometry, not move(): a window's position counts its frame, which the window rect does not.
+    const QPoint at(std::clamp(left, window.left(), qMax(window.left(), window.right() + 1 - size.width())),
+                    std::clamp(top, window.top(), qMax(window.top(), window.bottom() + 1 - size.height())));
+    label->setGeometry(QRect(at, size));
 }
 
 void hide() {

@@ -73,6 +73,7 @@ CanvasViewer::CanvasViewer(Store& store, QWidget* content, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(content);
     m_frame->adjustSize();
+    m_frame->installEventFilter(this);
     m_proxy = m_scene->addWidget(m_frame);
     m_proxy->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     apply();
@@ -91,6 +92,8 @@ qreal CanvasViewer::minScale() const {
 }
 
 void CanvasViewer::zoomTo(qreal scale, QPointF anchor) {
+    m_moved = true;
+    m_fitted = false;
     const qreal next = std::clamp(scale, qMin(minScale(), maxScale), maxScale);
     const QPointF contentPoint = (anchor - m_offset) / m_scale;
     m_scale = next;
@@ -104,12 +107,15 @@ void CanvasViewer::zoomBy(qreal factor, QPointF anchor) {
 }
 
 void CanvasViewer::panBy(QPointF delta) {
+    m_moved = true;
+    m_fitted = false;
     m_offset += delta;
     keepContentInView();
     apply();
 }
 
 void CanvasViewer::fitToWindow() {
+    m_fitted = true;
     const qreal contentWidth = m_frame->width() - 2 * margin;
     const qreal room = viewport()->width() - 2 * fitEdge;
     const qreal scale = contentWidth > 0 && room > 0 ? qMin(qreal(1), room / contentWidth) : 1;
@@ -133,6 +139,13 @@ void CanvasViewer::keepContentInView() {
     };
     m_offset = QPointF(axis(m_offset.x(), content.width(), view.width()),
                        axis(m_offset.y(), content.height(), view.height()));
+}
+
+bool CanvasViewer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_frame && event->type() == QEvent::Resize && m_fitted) {
+        fitToWindow();
+    }
+    return QGraphicsView::eventFilter(watched, event);
 }
 
 void CanvasViewer::apply() {
@@ -316,7 +329,9 @@ void CanvasViewer::tick() {
 void CanvasViewer::resizeEvent(QResizeEvent* event) {
     QGraphicsView::resizeEvent(event);
     setSceneRect(QRectF(QPointF(0, 0), viewport()->size()));
-    if (m_scale < minScale()) {
+    if (m_fitted) {
+        fitToWindow();
+    } else if (m_scale < minScale()) {
         zoomTo(minScale(), QPointF(0, 0));
     } else {
         keepContentInView();

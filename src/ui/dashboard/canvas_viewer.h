@@ -71,6 +71,10 @@ public:
     // coordinates) where it is.
     void zoomTo(qreal scale, QPointF anchor);
     void panBy(QPointF delta);
+    // Whether the view was zoomed or panned since it was made (fitting does not count).
+    bool moved() const { return m_moved; }
+    // Fitted and not moved since: the view fits again when the content or the window changes size.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The whole width of the content in view, `fitEdge` from the left and top edges, at zoom 1 at most.
     void fitToWindow();
 
@@ -108,6 +112,8 @@ private:
     QWidget* m_frame;
     QGraphicsProxyWidget* m_proxy;
     qreal m_scale = 1;
+    bool m_moved = false;
+    bool m_fitted = false;
     QPointF m_offset;
 
     bool m_panning = false;

@@ -13,7 +13,6 @@
 
 #include <QPainter>
 #include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,11 +37,9 @@ protected:
     void resizeEvent(QResizeEvent*) override {
         constexpr int edge = DashboardView::edge;
         m_canvas->setGeometry(rect());
-        // The dashboard opens fitted to the first size the page is given, once the content's own layout has
-        // settled on its width.
-        if (!m_fitted && !size().isEmpty()) {
-            m_fitted = true;
-            QTimer::singleShot(0, m_canvas, [canvas = m_canvas] { canvas->fitToWindow(); });
+        // The dashboard opens fitted to the page, and follows the page's size until it is zoomed or panned.
+        if (!m_canvas->moved() && !size().isEmpty()) {
+            m_canvas->fitToWindow();
         }
         m_topLeft->setGeometry(QRect(QPoint(edge, edge), m_topLeft->sizeHint()));
         int right = width() - edge;
@@ -57,7 +54,6 @@ private:
     CanvasViewer* m_canvas;
     QWidget* m_topLeft;
     QList<QWidget*> m_topRight;
-    bool m_fitted = false;
 };
 
 } // namespace
