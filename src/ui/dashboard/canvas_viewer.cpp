@@ -142,7 +142,10 @@ void CanvasViewer::keepContentInView() {
 }
 
 bool CanvasViewer::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_frame && event->type() == QEvent::Resize && m_fitted) {
+    // Only a new width changes the fit: lists filling their modules make the content taller, not wider.
+    if (watched == m_frame && event->type() == QEvent::Resize && m_fitted &&
+        static_cast<QResizeEvent*>(event)->size().width() !=
+            static_cast<QResizeEvent*>(event)->oldSize().width()) {
         fitToWindow();
     }
     return QGraphicsView::eventFilter(watched, event);
