@@ -141,8 +141,8 @@ void ModalOverlay::showCentred(Modal* panel, bool visible, int maxWidth, int cap
         QWidget* focused = QApplication::focusWidget();
         const bool hadFocus = focused && (focused == panel || panel->isAncestorOf(focused));
         if (hadFocus) {
-            // Hidden with the focus, the panel would hand it to the next field of the window, which would then
-            // take the next Escape: it goes back to where it was, or nowhere.
+            // Hidden with the focus, the panel would hand it to the next field of the window, which would
+            // then take the next Escape: it goes back to where it was, or nowhere.
             focused->clearFocus();
         }
         panel->hide();
