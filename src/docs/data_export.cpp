@@ -80,10 +80,10 @@ DataExport::DataExport(Api& api, Platform& platform, MoneyFormatState money, QOb
     , m_context(context ? context : QCoreApplication::instance())
     , m_progress(std::move(progress)) {}
 
-FRes<QString> DataExport::entity(EntityKind kind, const ListReq& current) const {
+FRes<DataExport::Written> DataExport::entity(EntityKind kind, const ListReq& current) const {
     return EntityKindExt::withExport(
         kind, [&]<typename T>(std::type_identity<T>) { return entity(EntExport<T>(m_money), current); },
-        [](ResFailure failure) { return FResExt::ready(Res<QString>(std::move(failure))); });
+        [](ResFailure failure) { return FResExt::ready(Res<Written>(std::move(failure))); });
 }
 
 QString DataExport::describe(const ListReq& req, const QDateTime& now) {
@@ -158,18 +158,15 @@ FRes<QString> DataExport::writeCsv(ListReq request, const QString& docName, cons
     return result;
 }
 
-FRes<QString> DataExport::launchWritten(const FRes<QString>& written) const {
+FRes<DataExport::Written> DataExport::launchWritten(const FRes<QString>& written) const {
     Platform* platform = &m_platform;
-    return fres_detail::onResult(written, m_context, [platform](const Res<QString>& res) -> Res<QString> {
+    return fres_detail::onResult(written, m_context, [platform](const Res<QString>& res) -> Res<Written> {
         // A failure, or nothing written because the dialog was cancelled.
         if (!res.hasValue()) {
-            return res;
+            return res.upErr<Written>();
         }
         const QString& path = *res.value();
         logger().info(QStringLiteral("exported: ") + path);
-        if (const std::optional<QString> failure = Files::launch(*platform, path, false)) {
-            return resErr(*failure);
-        }
-        return res;
+        return resOk(Written{path, Files::launch(*platform, path, false)});
     });
 }

@@ -29,6 +29,12 @@
  */
 class DataExport final {
 public:
+    // A written file: where it is, and why the desktop could not open it when it could not.
+    struct Written final {
+        QString path;
+        std::optional<QString> openFailure;
+    };
+
     // Told the number of records written so far after every page.
     using Progress = std::function<void(qint64 rows)>;
     template <typename T>
@@ -43,12 +49,13 @@ public:
     DataExport(Api& api, Platform& platform, MoneyFormatState money, QObject* context,
                Progress progress = {});
 
-    // Exports the records of the kind that the request selects and opens the file. The written file's path,
-    // or nothing when the user cancelled the dialog.
-    FRes<QString> entity(EntityKind kind, const ListReq& current) const;
+    // Exports the records of the kind that the request selects and opens the file. The written file, or
+    // nothing when the user cancelled the dialog; a file that was written but could not be opened is no
+    // failure.
+    FRes<Written> entity(EntityKind kind, const ListReq& current) const;
 
     template <EntityRecord T>
-    FRes<QString> entity(const EntExport<T>& kindExport, const ListReq& current) const {
+    FRes<Written> entity(const EntExport<T>& kindExport, const ListReq& current) const {
         const FRes<QString> written = csvList<T>(
             current, [api = &m_api](const ListReq& req) { return api->list<T>(req); }, kindExport.docName(),
             kindExport.headers(),
@@ -91,8 +98,8 @@ private:
 
     FRes<QString> writeCsv(ListReq request, const QString& docName, const QStringList& headers,
                            PageWriter page) const;
-    // Opens a written file with its default program; a failure to open it fails the export.
-    FRes<QString> launchWritten(const FRes<QString>& written) const;
+    // Opens a written file with its default program; a failure to open it goes with the written file.
+    FRes<Written> launchWritten(const FRes<QString>& written) const;
 
     Api& m_api;
     Platform& m_platform;

@@ -6,6 +6,8 @@
 #include "state/modal_notifier.h"
 #include "state/money_format_notifier.h"
 
+#include <QDir>
+
 namespace {
 
 // The document service over the store's facade, desktop, current company and money format. Its asynchronous
@@ -95,7 +97,15 @@ QFuture<void> ExportNoti::entity(EntityKind kind) {
             setRunning(-1);
             showErr(message);
         },
-        [this](const std::optional<QString>&) { setRunning(-1); });
+        [this](const std::optional<DataExport::Written>& written) {
+            setRunning(-1);
+            if (written && written->openFailure) {
+                ref()
+                    .notifier(modalProv(ModalKind::alert))
+                    .showPath(exportedMsg(), QDir::toNativeSeparators(written->path), written->openFailure,
+                              exportedTitle(), ModalIcons::circleCheck);
+            }
+        });
 }
 
 void ExportNoti::setRunning(int delta, std::optional<qint64> rows) {

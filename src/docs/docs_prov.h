@@ -97,8 +97,12 @@ inline constexpr Family<PrevDocNoti> prevDocProv{Life::autoDispose};
 class ExportNoti final : public Notifier<DocsBusy> {
 public:
     // Exports every record of the kind that its data view's current request selects, then opens the file.
-    // The returned future only tells when that is done; failures are shown, not returned.
+    // The returned future only tells when that is done; failures are shown, not returned. A file that was
+    // written but could not be opened is shown as exported, with where it is and why it did not open.
     QFuture<void> entity(EntityKind kind);
+
+    static QString exportedTitle() { return QStringLiteral("Export Complete"); }
+    static QString exportedMsg() { return QStringLiteral("CSV data saved to:"); }
 
 protected:
     DocsBusy build(Ref& ref) override;

@@ -1,5 +1,6 @@
 #include "state/app_theme.h"
 
+#include "state/contrast.h"
 #include "state/hsl_color.h"
 #include "state/settings_noti.h"
 
@@ -24,8 +25,21 @@ TextStyle with(TextStyle s, auto change) {
     return s;
 }
 
+// The colours text is drawn in, each moved just clear of the grounds it is drawn on (Contrast::pairs).
+void raiseTextRoles(AppTheme& t) {
+    using Contrast::raise;
+    const Argb cont = t.isDark ? t.canvas : t.bg;
+    t.primary = raise(t.primary, {t.bg, cont, t.hover});
+    t.primaryLight = raise(t.primaryLight, {t.bg, t.moduleBg, t.hover});
+    t.textLight = raise(t.textLight, {t.bg, t.moduleBg});
+    t.error = raise(t.error, {t.bg, t.errorHover});
+    t.success = raise(t.success, {t.bg, t.successHover});
+    t.secondary = raise(t.secondary, {t.bg, t.secondaryHover});
+    t.warning = raise(t.warning, {t.bg});
+}
+
 // The text styles, decorations and toolkit theme follow from the colour roles alike in both themes.
-void fillStyles(AppTheme& t) {
+void fillStyles(AppTheme& t, bool readable) {
     t.textBase = style(t, 11);
     t.textBtn = with(t.textBase, [](TextStyle& s) { s.weight = 700; });
     t.textLabel = style(t, 10, 700);
@@ -50,14 +64,23 @@ void fillStyles(AppTheme& t) {
     t.textDrag = with(t.textItem, [](TextStyle& s) { s.size = 13; });
     t.textDrop = with(t.textHeader, [&](TextStyle& s) { s.color = t.primary; });
     t.textHint = with(style(t, 10, 400, true), [&](TextStyle& s) { s.color = t.textLightest; });
+    // The notes mix the warning colour as the rules give it: a readable theme raises the mix itself, only as
+    // far as its own ground needs.
     t.textFieldNote = with(t.textField, [&](TextStyle& s) {
         s.italic = true;
-        s.color = lerp(t.text, t.warning, 0.222);
+        s.color = lerp(t.text, AppTheme::warningColor, 0.222);
     });
     t.textInfoNote = with(t.textHint, [&](TextStyle& s) {
         s.italic = true;
-        s.color = lerp(t.text, t.warning, 0.555);
+        s.color = lerp(t.text, AppTheme::warningColor, 0.555);
     });
+    if (readable) {
+        const Argb note = lerp(t.input, AppTheme::warningColor, AppTheme::noteFillAlpha / 255.0);
+        t.textHint.color = Contrast::raise(t.textHint.color, {t.bg, t.input});
+        t.textInfoNote.color = Contrast::raise(t.textInfoNote.color, {t.bg});
+        t.textFieldNote.color = Contrast::raise(t.textFieldNote.color, {note});
+    }
+    t.focus = t.primary;
 
     const Argb ground = t.isDark ? t.canvas : t.bg;
     t.cont = BoxDeco{ground, AppTheme::borderRadius, false, std::nullopt, 0};
@@ -98,9 +121,10 @@ void fillStyles(AppTheme& t) {
 
 } // namespace
 
-AppTheme AppTheme::light(Argb color) {
+AppTheme AppTheme::light(Argb color, bool readable) {
     AppTheme t;
     t.isDark = false;
+    t.accent = color;
     t.primary = color;
     const HslColor base = hsl(color);
     t.bg = white;
@@ -124,13 +148,17 @@ AppTheme AppTheme::light(Argb color) {
     t.highlight = withOpacity(t.primary, 0.1);
     t.disabledBg = withAlpha(t.text, 40);
     t.disabledFg = withAlpha(t.bg, 200);
-    fillStyles(t);
+    if (readable) {
+        raiseTextRoles(t);
+    }
+    fillStyles(t, readable);
     return t;
 }
 
-AppTheme AppTheme::dark(Argb color) {
+AppTheme AppTheme::dark(Argb color, bool readable) {
     AppTheme t;
     t.isDark = true;
+    t.accent = color;
     t.primary = color;
     const HslColor base = hsl(color).withSaturation(0.3);
     t.bg = base.withLightness(0.3).toArgb();
@@ -154,8 +182,24 @@ AppTheme AppTheme::dark(Argb color) {
     t.highlight = withOpacity(t.primary, 0.1);
     t.disabledBg = withAlpha(t.text, 40);
     t.disabledFg = withAlpha(t.canvas, 200);
-    fillStyles(t);
+    if (readable) {
+        raiseTextRoles(t);
+    }
+    fillStyles(t, readable);
     return t;
+}
+
+Argb AppTheme::shown(Argb fixed) const {
+    switch (fixed) {
+    case successColor:
+        return success;
+    case errorColor:
+        return error;
+    case warningColor:
+        return warning;
+    default:
+        return fixed;
+    }
 }
 
 void AppThemeNoti::update(const SettingsModel& settings) {

@@ -91,6 +91,11 @@ struct MatTheme final {
  * The theme record every view draws from: the accent colour and the fixed colours, the colour roles derived
  * from them by HSL rules, the text styles and the box decorations. A plain value, made by light() or dark()
  * from the company's accent colour and held by themeProv.
+ *
+ * Readable (the default): the colours that text is drawn in (primary, primaryLight, textLight, error,
+ * success, secondary and the hint and note styles) have their lightness moved away from the backgrounds they
+ * are drawn on just as far as gives a contrast of 4.5 on each (Contrast::pairs lists them); the fills derived
+ * from the accent (hover, splash, highlight) still come from the accent itself, kept in `accent`.
  */
 struct AppTheme final {
     static constexpr Argb defaultPrimary = 0xFFA67DE8;
@@ -101,13 +106,17 @@ struct AppTheme final {
     // apart from the success teal it is shown next to while dragging.
     static constexpr double secondaryHue = 200;
     static constexpr qreal borderRadius = 6;
+    // The note box is filled with the warning colour at this alpha.
+    static constexpr int noteFillAlpha = 33;
     static QString fontFamily() { return QStringLiteral("Nunito Sans"); }
     static QString codeFamily() { return QStringLiteral("Consolas"); }
 
-    static AppTheme light(Argb color = defaultPrimary);
-    static AppTheme dark(Argb color = defaultPrimary);
+    static AppTheme light(Argb color = defaultPrimary, bool readable = true);
+    static AppTheme dark(Argb color = defaultPrimary, bool readable = true);
 
     bool isDark = false;
+    // The company's colour as chosen.
+    Argb accent = defaultPrimary;
     Argb primary = defaultPrimary;
     Argb success = successColor;
     Argb warning = warningColor;
@@ -134,6 +143,8 @@ struct AppTheme final {
     Argb disabledBg = 0;
     Argb disabledFg = 0;
     Argb border = 0;
+    // The ring around the control that has the keyboard focus.
+    Argb focus = 0;
 
     TextStyle textBase;
     TextStyle textCode;
@@ -160,6 +171,10 @@ struct AppTheme final {
     BoxDeco cont3;
 
     MatTheme matTheme;
+
+    // The theme's shade of a fixed status colour (success, error, warning) drawn as text or under text in
+    // the ground colour; any other colour as it is.
+    Argb shown(Argb fixed) const;
 
     friend bool operator==(const AppTheme&, const AppTheme&) = default;
 };

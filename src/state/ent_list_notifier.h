@@ -57,10 +57,15 @@ public:
         }
     }
 
-    // The request state is emptied too: links, filters, dates and text.
+    /*
+     * The request state is emptied too (a data view's starts again from its module's), and the first page is
+     * asked for exactly as that state says: the rows never follow a request the search bar does not show.
+     */
     void reset() override {
         invalidateReq();
-        ListMixin<T>::reset();
+        this->resetReq();
+        applyReq(readReqState());
+        this->postBuildFetch();
     }
 
 protected:
@@ -72,6 +77,8 @@ protected:
 
     // Watches the request state this list follows.
     virtual ReqState watchReqState(Ref& ref) { return ref.watch(reqProv(kind)); }
+    // The same state without subscribing.
+    virtual ReqState readReqState() { return this->ref().read(reqProv(kind)); }
     virtual void invalidateReq() { this->ref().invalidate(reqProv(kind)); }
 
     qint64 pageSize() const override { return PageSize::module(kind); }
@@ -90,9 +97,10 @@ protected:
     bool paged() const override { return kind != EntityKind::company; }
 
 private:
+    void watchReq(Ref& ref) { applyReq(watchReqState(ref)); }
+
     // The request state becomes the request of the first page.
-    void watchReq(Ref& ref) {
-        const ReqState state = watchReqState(ref);
+    void applyReq(const ReqState& state) {
         ListReq& req = this->m_req;
         req.links.clear();
         std::transform(state.links.begin(), state.links.end(), std::back_inserter(req.links),
@@ -123,6 +131,7 @@ protected:
         ref.watch(companyScopeProv);
         return ref.watch(reqDataProv(T::entityKind));
     }
+    ReqState readReqState() override { return this->ref().read(reqDataProv(T::entityKind)); }
     void invalidateReq() override { this->ref().invalidate(reqDataProv(T::entityKind)); }
     qint64 pageSize() const override { return PageSize::data; }
 };

@@ -7,7 +7,10 @@
 #include "state/ent_acts.h"
 #include "state/file_list_noti.h"
 #include "state/form_notifier.h"
+#include "state/modal_notifier.h"
 #include "state/view_factories.h"
+
+#include <QDir>
 
 using namespace Qt::StringLiterals;
 
@@ -78,3 +81,30 @@ void FileActGen::del(int position, const FileModel& file, qint64 ownerId, Delete
                 }
             });
 }
+
+namespace FolderActs {
+
+namespace {
+
+void open(const Scope& scope, const Res<QString>& folder, const QString& message, const QString& title) {
+    ModalNotifier& alert = scope.notifier(modalProv(ModalKind::alert));
+    if (folder.isErr()) {
+        alert.showErr(folder.errorText());
+        return;
+    }
+    if (const std::optional<QString> failed = fileProv(scope).launchPath(*folder.value(), true)) {
+        alert.showPath(message, QDir::toNativeSeparators(*folder.value()), failed, title, ModalIcons::folder);
+    }
+}
+
+} // namespace
+
+void openDocs(const Scope& scope) {
+    open(scope, fileProv(scope).docsFolder(), docsMsg(), docsTitle());
+}
+
+void openCompany(const Scope& scope) {
+    open(scope, fileProv(scope).companyFolder(), companyMsg(), companyTitle());
+}
+
+} // namespace FolderActs

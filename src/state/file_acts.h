@@ -4,6 +4,7 @@
 #include "model/entity_model.h"
 #include "state/store.h"
 
+#include <QString>
 #include <functional>
 #include <optional>
 
@@ -35,3 +36,26 @@ public:
 private:
     const Scope* m_scope;
 };
+
+/*
+ * Opening the application folder (which holds the companies) or the open company's folder in the file
+ * manager. When the desktop cannot open it (no file manager is registered), an alert says where the folder
+ * is, with why it did not open as a secondary line; a folder that cannot be found shows its error.
+ */
+namespace FolderActs {
+void openDocs(const Scope& scope);
+void openCompany(const Scope& scope);
+
+inline QString docsTitle() {
+    return QStringLiteral("Companies Folder");
+}
+inline QString docsMsg() {
+    return QStringLiteral("Your companies are kept in:");
+}
+inline QString companyTitle() {
+    return QStringLiteral("Company Folder");
+}
+inline QString companyMsg() {
+    return QStringLiteral("The company folder is at:");
+}
+} // namespace FolderActs

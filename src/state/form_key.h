@@ -51,8 +51,13 @@ public:
     // fields registered (empty: every field passes). Every field is checked, so each shows its message.
     std::optional<QStringList> validate() const;
 
+    // Set by the first submit: from then on every field checks itself again as the user types.
+    void markSubmitted() { m_submitted = true; }
+    bool submitted() const { return m_submitted; }
+
 private:
     std::shared_ptr<Hold::Registry> m_registry;
+    bool m_submitted = false;
 };
 
 struct FormKey::Hold::Registry final {

@@ -168,10 +168,14 @@ public:
     }
 
     // A field's change written into the result in place. Fields keep their own values, so watchers are told
-    // only when `redraw` is asked (a form whose fields follow one another).
+    // only when `redraw` is asked (a form whose fields follow one another) or when the change clears the
+    // message of a failed submit, which no longer describes what the form holds.
     void write(const std::function<void(T& result)>& change, bool redraw = false) {
-        change(this->editState().form.result);
-        if (redraw) {
+        BaseFormState<T>& form = this->editState().form;
+        change(form.result);
+        const bool hadError = form.error.has_value();
+        form.error.reset();
+        if (redraw || hadError) {
             this->notify();
         }
     }
@@ -231,7 +235,11 @@ private:
     void submitForm(const Action& action, const OnSuccess& onSuccess) {
         // One submit at a time: the button is disabled while loading, and a press that still gets here is
         // ignored.
-        if (this->state().loading || !isValid()) {
+        if (this->state().loading) {
+            return;
+        }
+        this->state().form.formKey->markSubmitted();
+        if (!isValid()) {
             return;
         }
         setLoading();

@@ -57,6 +57,15 @@ void ModalNotifier::showMsg(const QString& message, const QString& title, Icon i
     show(std::make_shared<MsgBody>(message), icon, title);
 }
 
+void ModalNotifier::showPath(const QString& message, const QString& path,
+                             const std::optional<QString>& detail, const QString& title, Icon icon) {
+    if (kind() != ModalKind::alert) {
+        return;
+    }
+    logger().info(u"showing modal: "_s + enumText(kind()));
+    show(std::make_shared<MsgBody>(message, path, detail), icon, title);
+}
+
 void ModalNotifier::showErr(const QString& message) {
     if (kind() != ModalKind::alert) {
         return;

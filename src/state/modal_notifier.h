@@ -41,6 +41,8 @@ inline constexpr char16_t circleQuestion = 0xF059;
 inline constexpr char16_t calendarDay = 0xF783;
 inline constexpr char16_t trash = 0xF1F8;
 inline constexpr char16_t check = 0xF00C;
+inline constexpr char16_t circleCheck = 0xF058;
+inline constexpr char16_t folder = 0xF07B;
 } // namespace ModalIcons
 
 /*
@@ -61,11 +63,19 @@ protected:
 
 using BodyPtr = std::shared_ptr<const ModalBody>;
 
-// A message in standard text, start-aligned, wrapping, not selectable.
+/*
+ * A message in standard text, start-aligned, wrapping, not selectable. A message about a file or folder adds
+ * its path under it, selectable so that it can be copied, and may add a secondary line under that.
+ */
 struct MsgBody final : ModalBody {
-    explicit MsgBody(QString text)
-        : message(std::move(text)) {}
+    explicit MsgBody(QString text, std::optional<QString> where = std::nullopt,
+                     std::optional<QString> secondary = std::nullopt)
+        : message(std::move(text))
+        , path(std::move(where))
+        , detail(std::move(secondary)) {}
     QString message;
+    std::optional<QString> path;
+    std::optional<QString> detail;
 };
 
 // A question with "Cancel" (closes the alert) and a confirm button (error style when destructive), which is
@@ -138,6 +148,9 @@ public:
     void overlayShow();
     void showMsg(const QString& message, const QString& title, Icon icon = ModalIcons::circleInfo);
     void showErr(const QString& message);
+    // A message about a file or folder: the message, the path and, when given, a secondary line.
+    void showPath(const QString& message, const QString& path, const std::optional<QString>& detail,
+                  const QString& title, Icon icon);
     // "Delete": on confirm, the delete action, then the follow-up (guarded: what it throws becomes the
     // error).
     void showConfirmDelete(const QString& name, Action deleteAction, std::function<void()> followUp);

@@ -231,9 +231,14 @@ Res<std::shared_ptr<Database>> CompanyRepo::openDb(const CompanyModel& company) 
     if (path.isErr()) {
         return path.upErr<std::shared_ptr<Database>>();
     }
-    const auto opened = Database::open(*path.value());
+    // Opening never creates a database: a folder without one is left as it was.
+    const QFileInfo file(*path.value());
+    if (!file.isFile()) {
+        return resErr(QStringLiteral("No company database in folder at path: ") + file.absolutePath());
+    }
+    const auto opened = Database::openExisting(*path.value());
     if (opened.isErr()) {
-        return resErr(QStringLiteral("Could't open company database."));
+        return resErr(QStringLiteral("Could't open company database. SQLite: ") + opened.errorText());
     }
     return opened;
 }

@@ -39,7 +39,8 @@ struct CompanyRepo final {
     // The folders of the application folder, sorted by name ignoring case, with their list position as id.
     // Files and symbolic links are no companies.
     static Res<std::vector<CompanyModel>> getCompanies();
-    // The company's database, opened without creation step (a folder without one gets an empty file).
+    // The company's existing database; a folder without one fails and is left as it was, and a file SQLite
+    // cannot open fails with SQLite's reason after the fixed message.
     static Res<std::shared_ptr<Database>> openDb(const CompanyModel& company);
     // The company record with the id (1: the company itself) from the database.
     static Res<CompanyModel> getCompany(Database& db, qint64 id);

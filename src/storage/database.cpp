@@ -78,6 +78,15 @@ Res<std::shared_ptr<Database>> Database::open(const QString& path,
 }
 
 Res<std::shared_ptr<Database>> Database::open(const QString& path, const CreationStep& onCreate) {
+    return openFile(path, onCreate, true);
+}
+
+Res<std::shared_ptr<Database>> Database::openExisting(const QString& path) {
+    return openFile(path, CreationStep(), false);
+}
+
+Res<std::shared_ptr<Database>> Database::openFile(const QString& path, const CreationStep& onCreate,
+                                                  bool create) {
     const QString key = registryKey(path);
     auto& connections = registry();
     if (auto it = connections.find(key); it != connections.end()) {
@@ -89,7 +98,7 @@ Res<std::shared_ptr<Database>> Database::open(const QString& path, const Creatio
     const bool isNew = !QFileInfo::exists(path);
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                   SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), nullptr);
     if (rc != SQLITE_OK) {
         const QString message =
             handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory");

@@ -30,6 +30,8 @@ public:
     static Res<std::shared_ptr<Database>> open(const QString& path,
                                                const std::optional<QString>& creationScript = std::nullopt);
     static Res<std::shared_ptr<Database>> open(const QString& path, const CreationStep& onCreate);
+    // Opens a file that exists and never creates one: a missing file fails with SQLite's message.
+    static Res<std::shared_ptr<Database>> openExisting(const QString& path);
 
     ~Database();
     Database(const Database&) = delete;
@@ -64,6 +66,10 @@ private:
     friend class Transaction;
 
     Database(sqlite3* db, QString path);
+
+    // A null creation step with `create` false opens only a file that exists.
+    static Res<std::shared_ptr<Database>> openFile(const QString& path, const CreationStep& onCreate,
+                                                   bool create);
 
     // Called by Transaction once its COMMIT succeeded, or when it rolled back.
     void runAfterCommit();

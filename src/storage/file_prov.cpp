@@ -14,12 +14,20 @@ std::optional<QString> FileProv::launchFolder(const Res<QString>& path) const {
     return Files::launch(m_platform, *path.value(), true);
 }
 
+Res<QString> FileProv::docsFolder() const {
+    return Paths::docs();
+}
+
+Res<QString> FileProv::companyFolder() const {
+    return Paths::companyDir(m_company.currentCompany().name.value_or(QString()));
+}
+
 std::optional<QString> FileProv::launchDocsFolder() const {
-    return launchFolder(Paths::docs());
+    return launchFolder(docsFolder());
 }
 
 std::optional<QString> FileProv::launchCompanyFolder() const {
-    return launchFolder(Paths::companyDir(m_company.currentCompany().name.value_or(QString())));
+    return launchFolder(companyFolder());
 }
 
 std::optional<QString> FileProv::launchTemplatesFolder() const {

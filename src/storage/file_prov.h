@@ -22,6 +22,10 @@ class FileProv final {
 public:
     FileProv(const CurrentCompany& company, Platform& platform);
 
+    // The application folder, which holds the company folders, and the open company's folder.
+    Res<QString> docsFolder() const;
+    Res<QString> companyFolder() const;
+
     std::optional<QString> launchDocsFolder() const;
     std::optional<QString> launchCompanyFolder() const;
     std::optional<QString> launchTemplatesFolder() const;

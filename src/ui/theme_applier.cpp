@@ -97,14 +97,21 @@ QString ThemeApplier::styleSheet(const AppTheme& theme) {
     const MatTheme& m = theme.matTheme;
     const InputTheme& in = m.input;
     QString s;
-    // Text boxes: dense, filled, rounded, no outline and no focus or hover tint.
+    // Text boxes: dense, filled, rounded, no hover tint; the one with the keyboard focus is ringed in the
+    // focus colour. The ring takes the place of part of the padding, so a box keeps its size.
+    const int ring = qRound(focusRing);
     s += u"QLineEdit, QPlainTextEdit, QTextEdit, QAbstractSpinBox {"
-         " background-color: %1; color: %2; border: none; border-radius: %3px; padding: %4px %5px;"
-         " selection-background-color: %6; selection-color: %2; %7 }"_s.arg(css(in.fill), css(m.body.color))
+         " background-color: %1; color: %2; border: %8px solid transparent; border-radius: %3px;"
+         " padding: %4px %5px; selection-background-color: %6; selection-color: %2; %7 }"_s
+             .arg(css(in.fill), css(m.body.color))
              .arg(qRound(in.radius))
-             .arg(qRound(in.paddingV))
-             .arg(qRound(in.paddingH))
-             .arg(css(m.selection), cssFont(m.body));
+             .arg(qMax(0, qRound(in.paddingV) - ring))
+             .arg(qMax(0, qRound(in.paddingH) - ring))
+             .arg(css(m.selection), cssFont(m.body))
+             .arg(ring);
+    s +=
+        u"QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QAbstractSpinBox:focus { border-color: %1; }"_s
+            .arg(css(theme.focus));
     s += u"QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled { color: %1; }"_s.arg(
         css(theme.textLight));
     // Thin scroll bars with a rounded handle and no arrows.

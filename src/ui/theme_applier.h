@@ -19,6 +19,9 @@ class ThemeApplier final : public QObject {
     Q_DISABLE_COPY_MOVE(ThemeApplier)
 
 public:
+    // The width of the ring around the text box with the keyboard focus.
+    static constexpr qreal focusRing = 2;
+
     explicit ThemeApplier(Store& store, QObject* parent = nullptr);
 
     static QPalette palette(const AppTheme& theme);

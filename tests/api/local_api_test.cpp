@@ -679,11 +679,19 @@ TEST_F(CompanyApiTest, OpeningAndClosingHoldsTheDatabaseOnlyInBetween) {
 
 TEST_F(CompanyApiTest, FoldersThatHoldNoUsableCompanyFailToOpen) {
     ASSERT_TRUE(QDir().mkpath(docsDir() + u"/By Hand"_s));
-    EXPECT_EQ(m_api.loadCompany(named(u"By Hand"_s)).error(), Msg::dbFetchModErr(EntityKind::company, false));
+    EXPECT_EQ(m_api.loadCompany(named(u"By Hand"_s)).error(),
+              u"No company database in folder at path: "_s + docsDir() + u"/By Hand"_s);
     EXPECT_EQ(m_api.getSettings().error(), Api::noCompanyErr());
-    // Nothing is left open, so the folder can go.
-    EXPECT_EQ(openHandles(docsDir() + u"/By Hand/database.db"_s), 0);
+    // The folder is left as it was: no database was made in it.
+    EXPECT_TRUE(
+        QDir(docsDir() + u"/By Hand"_s).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     EXPECT_TRUE(m_api.deleteCompany(named(u"By Hand"_s)).isOk());
+
+    // A database that holds no company opens but does not load, and is not left open.
+    ASSERT_TRUE(QDir().mkpath(docsDir() + u"/Empty"_s));
+    ASSERT_TRUE(Database::open(docsDir() + u"/Empty/database.db"_s).isOk());
+    EXPECT_EQ(m_api.loadCompany(named(u"Empty"_s)).error(), Msg::dbFetchModErr(EntityKind::company, false));
+    EXPECT_EQ(openHandles(docsDir() + u"/Empty/database.db"_s), 0);
 
     ASSERT_TRUE(create(u"Broken"_s).isOk());
     {
@@ -691,7 +699,8 @@ TEST_F(CompanyApiTest, FoldersThatHoldNoUsableCompanyFailToOpen) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(QByteArray(4096, 'x'));
     }
-    EXPECT_EQ(m_api.loadCompany(named(u"Broken"_s)).error(), u"Could't open company database."_s);
+    EXPECT_EQ(m_api.loadCompany(named(u"Broken"_s)).error(),
+              u"Could't open company database. SQLite: file is not a database"_s);
     EXPECT_EQ(m_api.getSettings().error(), Api::noCompanyErr());
     EXPECT_EQ(openHandles(docsDir() + u"/Broken/database.db"_s), 0);
 }

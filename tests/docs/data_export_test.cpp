@@ -26,7 +26,7 @@ protected:
     // row first.
     std::vector<QStringList> exportRows(EntityKind kind, const ListReq& req = ListReq(),
                                         MoneyFormatState money = MoneyFormatState()) {
-        const Res<QString> done = test::wait(exporter(std::move(money)).entity(kind, req));
+        const Res<DataExport::Written> done = test::wait(exporter(std::move(money)).entity(kind, req));
         EXPECT_TRUE(done.hasValue()) << done.errorText().toStdString();
         std::vector<QStringList> rows = test::parseCsv(QString::fromUtf8(test::readFile(m_csv)));
         const auto blank = std::find(rows.begin(), rows.end(), QStringList{QString()});
@@ -59,7 +59,7 @@ protected:
 
 TEST_F(DataExportTest, CancellingTheDialogWritesNothing) {
     m_platform.m_save = std::nullopt;
-    const Res<QString> done = test::wait(exporter().entity(EntityKind::vendor, ListReq()));
+    const Res<DataExport::Written> done = test::wait(exporter().entity(EntityKind::vendor, ListReq()));
     EXPECT_TRUE(done.isOk() && !done.hasValue());
     EXPECT_FALSE(QFileInfo::exists(m_csv));
     EXPECT_TRUE(m_platform.m_opened.isEmpty());
@@ -68,13 +68,25 @@ TEST_F(DataExportTest, CancellingTheDialogWritesNothing) {
 TEST_F(DataExportTest, AListWithoutRecordsHoldsTheDescriptionAnEmptyLineAndTheHeader) {
     ListReq req;
     req.text = u"quorzle"_s;
-    const Res<QString> done = test::wait(exporter().entity(EntityKind::vendor, req));
-    ASSERT_EQ(done.value(), m_csv) << done.errorText().toStdString();
+    const Res<DataExport::Written> done = test::wait(exporter().entity(EntityKind::vendor, req));
+    ASSERT_TRUE(done.hasValue()) << done.errorText().toStdString();
+    EXPECT_EQ(done.value()->path, m_csv);
+    EXPECT_EQ(done.value()->openFailure, std::nullopt);
     const QString text = QString::fromUtf8(test::readFile(m_csv));
     EXPECT_TRUE(text.startsWith(u"Exported At:,"_s));
     EXPECT_TRUE(text.endsWith(u"\r\nSearch Query:,quorzle\r\n\r\nNo.,Created At,Name\r\n"_s))
         << text.toStdString();
     EXPECT_EQ(m_platform.m_opened, QList<QUrl>{QUrl::fromLocalFile(m_csv)});
+}
+
+TEST_F(DataExportTest, AFileThatCannotBeOpenedIsStillWrittenAndSaysWhy) {
+    vendor(u"Acme"_s);
+    m_platform.m_canOpen = false;
+    const Res<DataExport::Written> done = test::wait(exporter().entity(EntityKind::vendor, ListReq()));
+    ASSERT_TRUE(done.hasValue()) << done.errorText().toStdString();
+    EXPECT_EQ(done.value()->path, m_csv);
+    EXPECT_TRUE(done.value()->openFailure.value_or(QString()).startsWith(u"Coulnd't open file at path"_s));
+    EXPECT_EQ(test::parseCsv(QString::fromUtf8(test::readFile(m_csv))).back().value(2), u"Acme"_s);
 }
 
 TEST_F(DataExportTest, EveryRecordIsWrittenAndRowNumbersRunAcrossPages) {

@@ -117,6 +117,21 @@ TEST_F(DocsProvTest, TheCsvExportTakesTheDataViewsRequestAndShowsFailures) {
     EXPECT_EQ(states.back().rows, 2);
     EXPECT_EQ(platform.m_opened, QList<QUrl>{QUrl::fromLocalFile(csv)});
 
+    // Written but not opened (no program for the file): the export is shown as done, with where the file is.
+    platform.m_canOpen = false;
+    test::waitFinished(exporter->entity(EntityKind::vendor));
+    const ModalState saved = store.read(modalProv(ModalKind::alert));
+    EXPECT_EQ(saved.status, ModalStatus::shown);
+    EXPECT_EQ(saved.errMsg, std::nullopt);
+    EXPECT_EQ(saved.title, ExportNoti::exportedTitle());
+    const auto* body = dynamic_cast<const MsgBody*>(saved.body.get());
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->message, ExportNoti::exportedMsg());
+    EXPECT_EQ(body->path, QDir::toNativeSeparators(csv));
+    EXPECT_TRUE(body->detail.value_or(QString()).startsWith(u"Coulnd't open file at path"_s));
+    store.notifier(modalProv(ModalKind::alert)).close();
+    platform.m_canOpen = true;
+
     platform.m_save = QDir::homePath() + u"/missing folder/vendors.csv"_s;
     test::waitFinished(exporter->entity(EntityKind::vendor));
     const ModalState alert = store.read(modalProv(ModalKind::alert));

@@ -560,7 +560,7 @@ TEST_F(ListsTest, SettingsAreReadForEachCompanyAndEachChangeIsSaved) {
     EXPECT_EQ(saved.themeKind, ThemeKind::dark);
     EXPECT_EQ(saved.color, 0xFF112233);
     EXPECT_TRUE(theme.value().isDark);
-    EXPECT_EQ(theme.value().primary, 0xFF112233);
+    EXPECT_EQ(theme.value().accent, 0xFF112233);
 
     const QString other = newCompany();
     ASSERT_TRUE(enterCompany(store, named(other)).hasValue());

@@ -1,4 +1,6 @@
 #include "state/app_theme.h"
+#include "state/contrast.h"
+#include "state/hsl_color.h"
 #include "state/settings_noti.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +10,7 @@
 TEST(AppTheme, LightRolesFromTheDefaultAccent) {
     // 0xFFA67DE8 = (166, 125, 232): max 232 (blue), min 125, L = 357 / 510 = 0.7,
     // delta = 107 / 255, S = delta / (1 - |2L - 1|) = 0.69935, H = 60 * ((166 - 125) / 107 + 4) = 262.99.
-    const AppTheme t = AppTheme::light();
+    const AppTheme t = AppTheme::light(AppTheme::defaultPrimary, false);
     EXPECT_FALSE(t.isDark);
     EXPECT_EQ(t.primary, 0xFFA67DE8u);
     EXPECT_EQ(t.bg, 0xFFFFFFFFu);
@@ -41,7 +43,7 @@ TEST(AppTheme, DarkRolesFromAGreenAccent) {
     // 0xFF2E7D32 = (46, 125, 50): max 125 (green), min 46, H = 60 * ((50 - 46) / 79 + 2) = 123.04;
     // the dark base takes S 0.3. H / 60 = 2.050633 (green-blue sector): colour = (m, C + m, X + m),
     // X = C * 0.050633.
-    const AppTheme t = AppTheme::dark(0xFF2E7D32);
+    const AppTheme t = AppTheme::dark(0xFF2E7D32, false);
     EXPECT_TRUE(t.isDark);
     // bg, L 0.3: C = 0.6 * 0.3 = 0.18, X = 0.009114, m = 0.21; (53.55, 99.45, 55.87).
     EXPECT_EQ(t.bg, 0xFF366338u);
@@ -59,6 +61,72 @@ TEST(AppTheme, DarkRolesFromAGreenAccent) {
     EXPECT_EQ(t.cont, (BoxDeco{t.canvas, 6, false, std::nullopt, 0}));
     EXPECT_EQ(t.cont2, (BoxDeco{t.text, 6, false, t.canvas, 1}));
     EXPECT_EQ(t.matTheme.windowBg, t.canvas);
+}
+
+TEST(Contrast, RatiosFollowTheRelativeLuminance) {
+    EXPECT_NEAR(Contrast::ratio(0xFF000000, 0xFFFFFFFF), 21, 1e-9);
+    EXPECT_NEAR(Contrast::ratio(0xFFFFFFFF, 0xFFFFFFFF), 1, 1e-9);
+    // Symmetric, and a colour at half alpha counts as drawn over its ground: mid grey on white.
+    EXPECT_NEAR(Contrast::ratio(0xFF777777, 0xFFFFFFFF), Contrast::ratio(0xFFFFFFFF, 0xFF777777), 1e-12);
+    EXPECT_NEAR(Contrast::ratio(0x80000000, 0xFFFFFFFF), Contrast::ratio(0xFF7F7F7F, 0xFFFFFFFF), 0.02);
+    // #767676 on white is the lightest grey that passes 4.5.
+    EXPECT_GE(Contrast::ratio(0xFF767676, 0xFFFFFFFF), 4.5);
+    EXPECT_LT(Contrast::ratio(0xFF777777, 0xFFFFFFFF), 4.5);
+    // A colour that passes stays; one that does not moves away from the ground just far enough.
+    EXPECT_EQ(Contrast::raise(0xFF333333, {0xFFFFFFFF}), 0xFF333333u);
+    const Argb raised = Contrast::raise(0xFFFF8188, {0xFFFFFFFF});
+    EXPECT_GE(Contrast::ratio(raised, 0xFFFFFFFF), 4.5);
+    EXPECT_LT(HslColor::fromArgb(raised).lightness, HslColor::fromArgb(0xFFFF8188).lightness);
+    EXPECT_NEAR(HslColor::fromArgb(raised).hue, HslColor::fromArgb(0xFFFF8188).hue, 1);
+    EXPECT_GE(Contrast::ratio(Contrast::raise(0xFF444455, {0xFF222233}), 0xFF222233), 4.5)
+        << "lighter on dark";
+}
+
+// Every text colour on every ground it is drawn on reaches 4.5 in both themes and for each accent the
+// settings offer, and each colour the readable theme moved sits just past the ratio: a step back fails on a
+// ground.
+TEST(Contrast, EveryTextPairIsReadableAndNoColourMovesFurtherThanNeeded) {
+    const Argb accents[] = {0xFFA67DE8, 0xFFD67DE8, 0xFF7BA8FF, 0xFFFFAF7A, 0xFF329986};
+    for (const bool dark : {false, true}) {
+        for (const Argb accent : accents) {
+            const AppTheme ruled = dark ? AppTheme::dark(accent, false) : AppTheme::light(accent, false);
+            const AppTheme readable = dark ? AppTheme::dark(accent) : AppTheme::light(accent);
+            EXPECT_EQ(readable.accent, accent);
+            EXPECT_EQ(readable.hover, ruled.hover) << "fills come from the accent itself";
+            const QList<ContrastPair> before = Contrast::pairs(ruled);
+            const QList<ContrastPair> after = Contrast::pairs(readable);
+            ASSERT_EQ(before.size(), after.size());
+            for (qsizetype i = 0; i < after.size(); ++i) {
+                const ContrastPair& p = after[i];
+                const std::string where = (dark ? "dark " : "light ") +
+                                          QString::number(accent, 16).toStdString() + " " +
+                                          p.text.toStdString() + " on " + p.ground.toStdString();
+                EXPECT_GE(Contrast::ratio(p.fg, p.bg), Contrast::target(p.large)) << where;
+                if (p.fg == before[i].fg) {
+                    continue;
+                }
+                // One step of lightness back towards the rules' colour fails on one of this colour's grounds.
+                HslColor back = HslColor::fromArgb(p.fg);
+                const double from = HslColor::fromArgb(before[i].fg).lightness;
+                back.lightness += from > back.lightness ? 0.01 : -0.01;
+                const Argb stepped = back.toArgb();
+                bool fails = false;
+                for (const ContrastPair& q : after) {
+                    const double need = Contrast::target(q.large);
+                    fails = fails || (q.fg == p.fg && Contrast::ratio(stepped, q.bg) < need) ||
+                            (q.bg == p.fg && Contrast::ratio(q.fg, stepped) < need);
+                }
+                EXPECT_TRUE(fails) << where;
+            }
+        }
+    }
+    // The two that were reported: white on the error bars and the set dates' lavender, light default theme.
+    const AppTheme light = AppTheme::light();
+    const AppTheme rules = AppTheme::light(AppTheme::defaultPrimary, false);
+    EXPECT_LT(Contrast::ratio(rules.bg, rules.error), 4.5);
+    EXPECT_GE(Contrast::ratio(light.bg, light.error), 4.5);
+    EXPECT_LT(Contrast::ratio(rules.primaryLight, rules.moduleBg), 4.5);
+    EXPECT_GE(Contrast::ratio(light.primaryLight, light.moduleBg), 4.5);
 }
 
 TEST(ThemeState, TheThemeFollowsTheSettings) {

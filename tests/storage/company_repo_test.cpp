@@ -204,19 +204,25 @@ TEST_F(CompanyRepoTest, TheCompanyListIsSortedAndHoldsOnlyRealFolders) {
 
 TEST_F(CompanyRepoTest, OpeningAndDeleting) {
     test::LogCapture log;
-    // A folder made by hand opens with an empty database that holds no company.
+    // A folder made by hand holds no database, and opening it makes none.
     ASSERT_TRUE(QDir().mkpath(dir(QStringLiteral("By Hand"))));
-    const auto handMade = CompanyRepo::openDb(named(QStringLiteral("By Hand")));
-    ASSERT_TRUE(handMade.isOk());
-    EXPECT_EQ(CompanyRepo::getCompany(**handMade.value(), 1).error(),
-              QStringLiteral("Couldn't fetch Company from database."));
-    (*handMade.value())->close();
+    EXPECT_EQ(CompanyRepo::openDb(named(QStringLiteral("By Hand"))).error(),
+              QStringLiteral("No company database in folder at path: ") + dir(QStringLiteral("By Hand")));
+    EXPECT_TRUE(
+        QDir(dir(QStringLiteral("By Hand"))).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    // Nor does a folder in the place of the database.
+    ASSERT_TRUE(QDir().mkpath(dir(QStringLiteral("By Hand")) + QStringLiteral("/database.db")));
+    EXPECT_EQ(CompanyRepo::openDb(named(QStringLiteral("By Hand"))).error(),
+              QStringLiteral("No company database in folder at path: ") + dir(QStringLiteral("By Hand")));
 
-    // A database file that is no database fails to open, cleanly.
+    // A database file that is no database fails to open, cleanly, with SQLite's reason.
     ASSERT_TRUE(QDir().mkpath(dir(QStringLiteral("Corrupt"))));
     test::writeFile(dir(QStringLiteral("Corrupt")) + QStringLiteral("/database.db"), QByteArray(4096, 'x'));
     EXPECT_EQ(CompanyRepo::openDb(named(QStringLiteral("Corrupt"))).error(),
-              QStringLiteral("Could't open company database."));
+              QStringLiteral("Could't open company database. SQLite: file is not a database"));
+    EXPECT_EQ(QDir(dir(QStringLiteral("Corrupt")))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("database.db")});
 
     ASSERT_TRUE(add(QStringLiteral("Gone Soon")).isOk());
     ASSERT_TRUE(CompanyRepo::deleteCompany(named(QStringLiteral(" Gone Soon "))).isOk());
@@ -255,8 +261,10 @@ TEST_F(CompanyRepoTest, EditingAClosedCompanyRenamesItsFolder) {
     // A failure after the rename renames the folder back.
     test::writeFile(dir(QStringLiteral("New Co")) + QStringLiteral("/database.db"), QByteArray(4096, 'x'));
     edit.name = QStringLiteral("Newer Co");
-    EXPECT_EQ(CompanyRepo::updateCompany(edit, QStringLiteral("New Co")).error(),
-              QStringLiteral("Could't open company database."));
+    // The fixed message, then SQLite's reason.
+    EXPECT_TRUE(CompanyRepo::updateCompany(edit, QStringLiteral("New Co"))
+                    .errorText()
+                    .startsWith(QStringLiteral("Could't open company database. SQLite: ")));
     EXPECT_TRUE(exists(QStringLiteral("New Co")));
     EXPECT_FALSE(exists(QStringLiteral("Newer Co")));
 

@@ -7,21 +7,25 @@
 #include "ui/base/buttons/btn_enum.h"
 #include "ui/base/buttons/btn_std.h"
 #include "ui/base/error_text.h"
+#include "ui/base/tip.h"
 #include "ui/base/txt.h"
 #include "ui/dashboard/canvas_viewer.h"
 #include "ui/dashboard/company_header.h"
 #include "ui/dashboard/dashboard_view.h"
+#include "ui/dashboard/module/entity_module.h"
 #include "ui/forms/base_form.h"
 #include "ui/help/help_modal.h"
 #include "ui/modal/menu_portal.h"
 #include "ui/settings/settings_modal.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -29,10 +33,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Hands out the image path the test chose; nothing else is asked of it.
+// Hands out the image path the test chose; nothing else is asked of it. With `dialog` set, picking runs a
+// modal dialog first, as the real file dialog does, which is closed at once.
 class PickPlatform final : public Platform {
 public:
-    std::optional<QString> pickImage() override { return picked; }
+    std::optional<QString> pickImage() override {
+        if (dialog) {
+            QDialog modal;
+            QTimer::singleShot(0, &modal, &QDialog::reject);
+            modal.exec();
+        }
+        return picked;
+    }
     std::optional<QStringList> pickForUpload(bool, const QStringList&, const QString&, PickType) override {
         return std::nullopt;
     }
@@ -40,6 +52,7 @@ public:
     bool openUrl(const QUrl&) override { return false; }
 
     std::optional<QString> picked;
+    bool dialog = false;
 };
 
 TEST(AutoPanTest, PansTowardsTheEdgeByAThirdOfTheDepthClampedPerTick) {
@@ -179,6 +192,55 @@ TEST_F(CanvasTest, DraggingTheEmptyBackgroundPans) {
     EXPECT_EQ(canvas->offset(), QPointF(-60, -50));
 }
 
+// The content's own rectangle (without its margin) in the canvas's viewport.
+QRectF shownContent(const CanvasViewer* canvas) {
+    const qreal m = CanvasViewer::margin;
+    const QSizeF content = QSizeF(canvas->frame()->size()) - QSizeF(2 * m, 2 * m);
+    return {canvas->offset() + QPointF(m, m) * canvas->zoom(), content * canvas->zoom()};
+}
+
+TEST_F(CanvasTest, PanningAndZoomingKeepAMarginOfTheContentInView) {
+    const QRectF view(QPointF(0, 0), QSizeF(canvas->viewport()->size()));
+    for (const qreal zoom : {1.0, 2.5, 0.3}) {
+        canvas->zoomTo(zoom, QPointF(500, 350));
+        for (const QPointF push : {QPointF(-1e5, 0), QPointF(1e5, 0), QPointF(0, -1e5), QPointF(0, 1e5),
+                                   QPointF(1e5, 1e5), QPointF(-1e5, -1e5)}) {
+            canvas->panBy(push);
+            const QRectF shown = shownContent(canvas);
+            const QRectF common = shown.intersected(view);
+            EXPECT_GE(common.width(), qMin(CanvasViewer::keepInView, shown.width()) - 1) << zoom;
+            EXPECT_GE(common.height(), qMin(CanvasViewer::keepInView, shown.height()) - 1) << zoom;
+            // Panning back the other way moves at once: nothing was stored beyond the limit.
+            const QPointF at = canvas->offset();
+            canvas->panBy(-push / 1e5 * 10);
+            EXPECT_EQ(canvas->offset(), at - push / 1e5 * 10) << zoom;
+        }
+    }
+    // Zooming out around a far corner cannot push the content out either.
+    canvas->zoomTo(2.5, QPointF(0, 0));
+    canvas->panBy(QPointF(-1e5, -1e5));
+    canvas->zoomTo(canvas->minScale(), QPointF(990, 690));
+    EXPECT_FALSE(shownContent(canvas).intersected(view).isEmpty());
+}
+
+TEST_F(CanvasTest, FitToWindowShowsTheWholeWidthAndNeverZoomsAboveOne) {
+    canvas->zoomTo(2, QPointF(300, 300));
+    canvas->panBy(QPointF(-500, 200));
+    canvas->fitToWindow();
+    EXPECT_DOUBLE_EQ(canvas->zoom(), 1) << "800 wide fits 1000 at zoom 1";
+    EXPECT_EQ(shownContent(canvas).topLeft(), QPointF(CanvasViewer::fitEdge, CanvasViewer::fitEdge));
+
+    window.resize(640, 480);
+    page->setGeometry(window.rect());
+    canvas->setGeometry(page->rect());
+    settle();
+    canvas->fitToWindow();
+    EXPECT_DOUBLE_EQ(canvas->zoom(), (640 - 2 * CanvasViewer::fitEdge) / 800);
+    const QRectF shown = shownContent(canvas);
+    EXPECT_NEAR(shown.left(), CanvasViewer::fitEdge, 1);
+    EXPECT_NEAR(shown.right(), 640 - CanvasViewer::fitEdge, 1);
+}
+
 TEST_F(CanvasTest, EdgePanningRunsOnlyWhileAKindIsDraggedOverTheCanvasAndMayMove) {
     PointerNoti& pointer = store.notifier(pointerProv);
     DragKindNoti& drag = store.notifier(dragProv);
@@ -274,8 +336,6 @@ protected:
 TEST_F(DashboardTest, ExitCompanyClosesThePanelsPopsTheRouteAndUnloads) {
     DashboardView* view = enterEcho();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->canvas()->zoom(), 1);
-    EXPECT_EQ(view->canvas()->offset(), QPointF(0, 0));
     click(button(view, u"help"_s));
     click(button(view, u"settings"_s));
     EXPECT_TRUE(store.read(settingsModalProv).shown);
@@ -295,6 +355,51 @@ TEST_F(DashboardTest, ExitCompanyClosesThePanelsPopsTheRouteAndUnloads) {
     EXPECT_TRUE(store.read(overlayProv));
     EXPECT_TRUE(store.read(settingsModalProv).shown);
     EXPECT_TRUE(app->overlay()->findChild<SetttingsModal*>()->isVisible());
+}
+
+TEST_F(DashboardTest, TheDashboardOpensFittedToTheWindowWidthAndFitsAgainOnCtrl0) {
+    DashboardView* view = enterEcho();
+    ASSERT_NE(view, nullptr);
+    CanvasViewer* canvas = view->canvas();
+    const auto modulesInView = [&] {
+        const QList<EntityModule*> boxes = canvas->frame()->findChildren<EntityModule*>();
+        EXPECT_EQ(boxes.size(), 9);
+        for (EntityModule* box : boxes) {
+            const QPointF left = canvas->frameToWindow(box->mapTo(canvas->frame(), QPointF(0, 0)));
+            const QPointF right =
+                canvas->frameToWindow(box->mapTo(canvas->frame(), QPointF(box->width(), 0)));
+            if (left.x() < 0 || right.x() > app->width()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_LT(canvas->zoom(), 1) << "three modules and their gaps are wider than 1100";
+    EXPECT_TRUE(modulesInView());
+    BtnBase* fit = button(view, u"fit"_s);
+    ASSERT_NE(fit, nullptr);
+    EXPECT_EQ(fit->spec().tooltip, u"Fit to window"_s);
+    EXPECT_EQ(fit->accessibleName(), u"Fit to window"_s);
+    const qreal fitted = canvas->zoom();
+    const QPointF at = canvas->offset();
+
+    canvas->zoomTo(2, QPointF(100, 100));
+    canvas->panBy(QPointF(-900, -300));
+    EXPECT_FALSE(modulesInView());
+    app->activateWindow();
+    QTest::keyClick(app, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(canvas->zoom(), fitted);
+    EXPECT_EQ(canvas->offset(), at);
+
+    canvas->zoomTo(0.5, QPointF(100, 100));
+    click(fit);
+    EXPECT_DOUBLE_EQ(canvas->zoom(), fitted);
+    // A window wider than the content keeps zoom 1.
+    app->resize(2000, 900);
+    settle();
+    click(fit);
+    EXPECT_DOUBLE_EQ(canvas->zoom(), 1);
+    EXPECT_TRUE(modulesInView());
 }
 
 TEST_F(DashboardTest, AFailedEntryShowsOnlyTheErrorAndExitCompany) {
@@ -346,7 +451,7 @@ TEST_F(DashboardTest, ChoosingDarkInTheSettingsPanelSavesItAndRecoloursTheOpenDa
 
     // A colour keeps the brightness.
     click(panel->findChild<BtnBase*>(u"color%1"_s.arg(0xFF7BA8FFu, 8, 16, QLatin1Char('0'))));
-    EXPECT_EQ(theme().primary, 0xFF7BA8FFu);
+    EXPECT_EQ(theme().accent, 0xFF7BA8FFu);
     EXPECT_TRUE(theme().isDark);
 
     // A save that fails shows its message in the panel until the panel is toggled.
@@ -420,6 +525,89 @@ TEST_F(DashboardTest, ALogoPickedAgainWithTheSameExtensionShowsTheNewPicture) {
     pick(u"second.png"_s, Qt::blue);
     EXPECT_EQ(header->logo()->image().pixelColor(5, 5), QColor(Qt::blue));
     EXPECT_EQ(status(ModalKind::alert), ModalStatus::closed);
+    store.notifier(platformProv).set(nullptr);
+}
+
+TEST_F(DashboardTest, TooltipsShowAboveTheirButtonAtAnyZoomInsideTheWindowAndGoWhenAPanelOpens) {
+    DashboardView* view = enterEcho();
+    ASSERT_NE(view, nullptr);
+    CanvasViewer* canvas = view->canvas();
+    const QRect window(app->mapToGlobal(QPoint(0, 0)), app->size());
+    const auto hover = [&](QWidget* button) {
+        const QPoint at = Tip::screenRect(button).center();
+        QTest::mouseMove(app, app->mapFromGlobal(at));
+        settle();
+    };
+    const auto away = [&] {
+        QTest::mouseMove(app, QPoint(app->width() / 2, app->height() - 5));
+        settle();
+    };
+    BtnBase* logo = button(canvas->frame(), u"pickLogo"_s);
+    ASSERT_NE(logo, nullptr);
+    for (const qreal zoom : {2.0, 1.0, 0.6}) {
+        away();
+        EXPECT_EQ(Tip::shown(), nullptr) << zoom;
+        canvas->zoomTo(zoom, QPointF(0, 0));
+        canvas->panBy(QPointF(0, 0) -
+                      canvas->frameToWindow(QPointF(CanvasViewer::margin, CanvasViewer::margin)) +
+                      QPointF(300, 300));
+        const QRect on = Tip::screenRect(logo);
+        // Whole pixels around a zoomed edge: up to one more on each side.
+        EXPECT_NEAR(on.width(), BtnBase::heightStd * zoom, 2) << zoom;
+        hover(logo);
+        QWidget* tip = Tip::shown();
+        ASSERT_NE(tip, nullptr) << zoom;
+        EXPECT_NEAR(tip->geometry().center().x(), on.center().x(), 2) << zoom;
+        EXPECT_LT(tip->geometry().bottom(), on.top()) << zoom;
+    }
+    // The top right buttons' tooltips stay inside the window.
+    for (const QString& key : {u"settings"_s, u"help"_s, u"fit"_s, u"exit"_s}) {
+        away();
+        hover(button(view, key));
+        QWidget* tip = Tip::shown();
+        ASSERT_NE(tip, nullptr) << key.toStdString();
+        EXPECT_TRUE(window.contains(tip->geometry())) << key.toStdString();
+        EXPECT_FALSE(tip->geometry().intersects(Tip::screenRect(button(view, key)))) << key.toStdString();
+    }
+    // "Help" opens its panel: the tooltip goes and stays away while the pointer rests on the button.
+    away();
+    BtnBase* help = button(view, u"help"_s);
+    hover(help);
+    ASSERT_NE(Tip::shown(), nullptr);
+    QTest::mousePress(help, Qt::LeftButton, {}, help->rect().center());
+    QTest::mouseRelease(help, Qt::LeftButton, {}, help->rect().center());
+    settle();
+    EXPECT_EQ(status(ModalKind::help), ModalStatus::shown);
+    EXPECT_EQ(Tip::shown(), nullptr);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(help, &leave);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(help, &enter);
+    hover(help);
+    EXPECT_EQ(Tip::shown(), nullptr) << "the panel's showing moved nothing under the pointer";
+    away();
+    hover(help);
+    EXPECT_NE(Tip::shown(), nullptr) << "back after the pointer has left";
+}
+
+TEST_F(DashboardTest, TheLogoButtonLeavesItsHoverOnceTheFileDialogCloses) {
+    seed(u"Echo"_s);
+    open();
+    PickPlatform platform;
+    platform.dialog = true;
+    store.notifier(platformProv).set(&platform);
+    DashboardView* view = enter(u"Echo"_s);
+    ASSERT_NE(view, nullptr);
+    BtnBase* logo = button(view->canvas()->frame(), u"pickLogo"_s);
+    ASSERT_NE(logo, nullptr);
+    QTest::mouseMove(app, app->mapFromGlobal(Tip::screenRect(logo).center()));
+    settle();
+    ASSERT_TRUE(logo->isHovered());
+    // The dialog takes the release; the button never sees it.
+    QTest::mousePress(logo, Qt::LeftButton, {}, logo->rect().center());
+    settle();
+    EXPECT_FALSE(logo->isPressed());
+    EXPECT_FALSE(logo->isHovered());
     store.notifier(platformProv).set(nullptr);
 }
 

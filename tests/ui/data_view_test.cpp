@@ -14,6 +14,7 @@
 #include "ui/dashboard/data/data_items.h"
 #include "ui/dashboard/data/module_aggregate.h"
 #include "ui/dashboard/data/module_filters.h"
+#include "ui/dashboard/search/fld_search.h"
 #include "ui/modal/confirmation_alert.h"
 #include "ui/modal/menu_overlay_portal.h"
 #include "ui/modal/modal.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QScrollBar>
 
 using namespace Qt::StringLiterals;
@@ -117,8 +119,8 @@ TEST_F(DataViewTest, AFilterPressedThreeTimesReturnsToNoFilteringAndShowsEachSta
         int rows;
     };
     // Incoming is more than zero; a payment of 0 counts as outgoing.
-    const Step steps[] = {{true, 0xF062, Colors::success, 1},
-                          {false, 0xF063, Colors::error, 2},
+    const Step steps[] = {{true, 0xF062, theme().success, 1},
+                          {false, 0xF063, theme().error, 2},
                           {std::nullopt, 0xF07D, theme().bg, 3}};
     for (const Step& step : steps) {
         click(filter->button());
@@ -142,7 +144,7 @@ TEST_F(DataViewTest, AFilterPressedThreeTimesReturnsToNoFilteringAndShowsEachSta
     EXPECT_EQ(FilterExt::status(module.value().filters, 1), true);
     EXPECT_EQ(issuer->button()->background().rgba(), theme().text);
     issuer->button()->spec().submit();
-    EXPECT_EQ(issuer->button()->background().rgba(), Colors::error);
+    EXPECT_EQ(issuer->button()->background().rgba(), theme().error);
     EXPECT_TRUE(dataReq.value().filters.empty());
 }
 
@@ -208,7 +210,7 @@ TEST_F(DataViewTest, TheAggregateLineShowsTheCountAndThePaymentSum) {
     DataItems* view = openData(EntityKind::payment);
     const QList<Txt*> texts = view->aggregate()->view()->findChildren<Txt*>();
     ASSERT_EQ(texts.size(), 4);
-    EXPECT_EQ(texts.back()->textStyle().color, Colors::error);
+    EXPECT_EQ(texts.back()->textStyle().color, theme().error);
     EXPECT_EQ(texts.back()->textStyle().weight, 700);
 
     // A new money format shows at once, in the sum and in the rows.
@@ -244,6 +246,66 @@ TEST_F(DataViewTest, ResetClearsTheSearchAndTheDatesOfTheDataRequest) {
     EXPECT_FALSE(list->req().from);
     EXPECT_EQ(view->list()->count(), 2);
     EXPECT_EQ(view->aggregate()->rows().value(0).value(1), u"2"_s);
+}
+
+// What the data view says it shows: the search bar's text, the request its rows were fetched with, the rows
+// and the count of the aggregate line.
+struct Shown {
+    QString text;
+    QString fetched;
+    int rows = 0;
+    QString count;
+
+    friend bool operator==(const Shown&, const Shown&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Shown& s) {
+        return out << '"' << s.text.toStdString() << "\" fetched \"" << s.fetched.toStdString() << "\" rows "
+                   << s.rows << " count " << s.count.toStdString();
+    }
+};
+
+TEST_F(DataViewTest, RowsSearchTextAndAggregateDescribeOneRequestThroughSearchAndReset) {
+    AddressModel depot;
+    depot.name = u"Depot"_s;
+    add(depot);
+    AddressModel shop;
+    shop.name = u"Shop"_s;
+    add(shop);
+    const auto shown = [this](DataItems* view) {
+        const ListOps* list = *toDataListProv(store, EntityKind::address).value();
+        return Shown{view->search()->textBox()->text(), list->req().text.value_or(QString()),
+                     view->list() ? view->list()->count() : 0, view->aggregate()->rows().value(0).value(1)};
+    };
+    const auto searchFor = [this](DataItems* view, const QString& text) {
+        view->search()->textBox()->selectAll();
+        QTest::keyClicks(view->search()->textBox(), text);
+        QTest::keyClick(view->search()->textBox(), Qt::Key_Return);
+        settle();
+    };
+
+    // The data view starts from the module's request, whose search for "zzz" found nothing.
+    Watch<EntListNotifier<AddressModel>> module = store.watch(listProv<AddressModel>);
+    store.notifier(reqProv(EntityKind::address)).setText(u"zzz"_s);
+    module->search(u"zzz"_s);
+    DataItems* view = openData(EntityKind::address);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(shown(view), (Shown{u"zzz"_s, u"zzz"_s, 0, u"0"_s}));
+
+    searchFor(view, u"Shop"_s);
+    EXPECT_EQ(shown(view), (Shown{u"Shop"_s, u"Shop"_s, 1, u"1"_s}));
+    searchFor(view, u"zzz"_s);
+    EXPECT_EQ(shown(view), (Shown{u"zzz"_s, u"zzz"_s, 0, u"0"_s}));
+
+    // Reset clears the text and the dates of the data view's own request; the module's request stays.
+    click(view->resetButton());
+    EXPECT_EQ(shown(view), (Shown{QString(), QString(), 3, u"3"_s}));
+    EXPECT_EQ(store.read(reqProv(EntityKind::address)).text, u"zzz"_s);
+
+    // Closed and opened again, the view shows the request it was left with.
+    closeAllModals(store);
+    settle();
+    view = openData(EntityKind::address);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(shown(view), (Shown{QString(), QString(), 3, u"3"_s}));
 }
 
 TEST_F(DataViewTest, DeleteFromTheRowMenuRemovesTheRowAndTheModuleRecord) {

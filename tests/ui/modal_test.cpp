@@ -114,6 +114,40 @@ TEST_F(ModalLayerTest, ConfirmIsDisabledWhileWaitingAndTheActionRunsOnce) {
     EXPECT_FALSE(overlay->modal(ModalKind::alert)->isVisible());
 }
 
+TEST_F(ModalLayerTest, AConfirmationShowsALongNameAndALongTitleWholeOnAsManyLinesAsTheyNeed) {
+    // Every character shows, on lines inside the text's width, and the text is as tall as its lines.
+    const auto whole = [](Txt* text, const QString& expected) {
+        ASSERT_NE(text, nullptr);
+        const QStringList lines = text->linesFor(text->contentsRect().width());
+        QString shown = lines.join(QString());
+        QString all = expected;
+        shown.remove(u' ');
+        all.remove(u' ');
+        EXPECT_EQ(shown, all);
+        for (const QString& line : lines) {
+            EXPECT_LE(QFontMetricsF(text->font()).horizontalAdvance(line), text->contentsRect().width() + 1);
+        }
+        EXPECT_GE(text->height(), qFloor(lines.size() * QFontMetricsF(text->font()).lineSpacing()));
+        EXPECT_FALSE(text->isCut());
+    };
+    const QString unbroken = QString(u"Harbour"_s).repeated(20);
+    slot(ModalKind::alert).showConfirmDelete(unbroken, [] { return FResExt::ready(ResV(resOk())); }, {});
+    settle();
+    ASSERT_NE(confirmation(), nullptr);
+    Txt* message = confirmation()->findChild<Txt*>();
+    whole(message, u"Are you sure you want to delete \""_s + unbroken + u"\" ?"_s);
+    EXPECT_GT(message->linesFor(message->contentsRect().width()).size(), 1);
+
+    const QString title = u"Archive Invoice "_s + QString(u"Harbour Goods "_s).repeated(12) + u"?"_s;
+    slot(ModalKind::alert)
+        .showConfirmGeneral(
+            u"Archive?"_s, title, [] { return FResExt::ready(ResV(resOk())); }, u"Yes"_s);
+    settle();
+    Txt* heading = overlay->modal(ModalKind::alert)->titleTxt();
+    whole(heading, title);
+    EXPECT_GT(heading->linesFor(heading->contentsRect().width()).size(), 1);
+}
+
 TEST_F(ModalLayerTest, CancelClosesTheAlertFromInsideItsOwnBody) {
     slot(ModalKind::alert)
         .showConfirmGeneral(

@@ -325,11 +325,11 @@ TEST_F(ModuleTest, APaymentOfNothingIsOutgoingAndOfOneMinorUnitIncoming) {
     };
     const auto [zeroIcon, zeroColor, zeroText] = flowOf(u"zero"_s);
     EXPECT_EQ(zeroIcon, QChar(Icons::arrowDown));
-    EXPECT_EQ(zeroColor, toQColor(0xFFFF8188));
+    EXPECT_EQ(zeroColor, toQColor(theme().error));
     EXPECT_EQ(zeroText, u"0.00"_s);
     const auto [oneIcon, oneColor, oneText] = flowOf(u"one"_s);
     EXPECT_EQ(oneIcon, QChar(Icons::arrowUp));
-    EXPECT_EQ(oneColor, toQColor(0xFF00BFB9));
+    EXPECT_EQ(oneColor, toQColor(theme().success));
     EXPECT_EQ(oneText, u"0.01"_s);
 }
 

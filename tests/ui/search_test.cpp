@@ -319,14 +319,36 @@ TEST_F(SearchBarTest, PickingADayKeepsTheTimeAndTodayKeepsItToo) {
     EXPECT_TRUE(out.finished);
     EXPECT_EQ(out.value, QDateTime(QDate::currentDate(), QTime(14, 20)));
 
-    // Without a value or a time to show, today is the whole day.
+    // Without a value, paging the months picks nothing and Done stays disabled until a day is picked.
     Picked none;
     CalDatePicker2 dateOnly(store, dateBody(std::nullopt, {}, &none));
+    dateOnly.resize(344, dateOnly.sizeHint().height());
     dateOnly.show();
     EXPECT_FALSE(dateOnly.clearButton()->isVisibleTo(&dateOnly));
-    press(dateOnly.todayButton());
-    EXPECT_EQ(dateOnly.value(), QDateTime(QDate::currentDate(), QTime(0, 0)));
-    EXPECT_TRUE(dateOnly.clearButton()->isVisibleTo(&dateOnly));
+    CalMonthView* pages = dateOnly.calendar();
+    press(pages, pages->nextRect().center());
+    press(pages, pages->nextRect().center());
+    const QDate now = QDate::currentDate();
+    EXPECT_EQ(pages->shownMonth(), QDate(now.year(), now.month(), 1).addMonths(2));
+    EXPECT_EQ(dateOnly.value(), std::nullopt);
+    EXPECT_FALSE(dateOnly.doneButton()->isEnabled());
+    press(dateOnly.doneButton());
+    EXPECT_FALSE(none.finished);
+    const QDate shown = pages->shownMonth().addDays(3);
+    press(pages, pages->dayRect(shown).center());
+    EXPECT_TRUE(dateOnly.doneButton()->isEnabled());
+    press(dateOnly.doneButton());
+    EXPECT_TRUE(none.finished);
+    EXPECT_EQ(none.value, QDateTime(shown, QTime(0, 0)));
+
+    // Without a value or a time to show, today is the whole day.
+    Picked today;
+    CalDatePicker2 todayOnly(store, dateBody(std::nullopt, {}, &today));
+    todayOnly.show();
+    press(todayOnly.todayButton());
+    EXPECT_EQ(todayOnly.value(), QDateTime(QDate::currentDate(), QTime(0, 0)));
+    EXPECT_TRUE(todayOnly.clearButton()->isVisibleTo(&todayOnly));
+    EXPECT_TRUE(todayOnly.doneButton()->isEnabled());
 }
 
 /*

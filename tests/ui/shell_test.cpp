@@ -1,12 +1,16 @@
 #include "app_fixture.h"
 #include "io/assets.h"
+#include "io/fake_platform.h"
 #include "state/company_noti.h"
 #include "state/ent_list_notifier.h"
+#include "state/file_acts.h"
 #include "support/test_support.h"
 #include "ui/app_shell/launch_web.h"
 #include "ui/app_shell/license_page.h"
 #include "ui/base/buttons/btn_entity.h"
 #include "ui/base/error_text.h"
+#include "ui/base/txt.h"
+#include "ui/dashboard/canvas_viewer.h"
 #include "ui/dashboard/dashboard_view.h"
 #include "ui/forms/company_form.h"
 #include "ui/help/help_modal.h"
@@ -16,6 +20,8 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace Qt::StringLiterals;
 
@@ -246,6 +252,79 @@ TEST_F(ShellTest, ACompanyThatCannotBeOpenedShowsTheErrorAndTheExitButtonOnly) {
     EXPECT_EQ(app->navigator()->currentName(), u"home"_s);
 }
 
+TEST_F(ShellTest, WhatTheDesktopCannotOpenShowsAMessageWithItsAddress) {
+    seed(u"Echo"_s);
+    open();
+    test::FakePlatform platform;
+    platform.m_canOpen = false;
+    store.notifier(platformProv).set(&platform);
+    // The alert's message, its address and whether a secondary line says why it did not open.
+    const auto shown = [this](const QString& title, const QString& message, const QString& address,
+                              bool withReason) {
+        const ModalState alert = store.read(modalProv(ModalKind::alert));
+        EXPECT_EQ(alert.status, ModalStatus::shown) << title.toStdString();
+        EXPECT_EQ(alert.title, title);
+        EXPECT_EQ(alert.errMsg, std::nullopt);
+        const auto* msg = dynamic_cast<const MsgBody*>(alert.body.get());
+        ASSERT_NE(msg, nullptr) << title.toStdString();
+        EXPECT_EQ(msg->message, message);
+        EXPECT_EQ(msg->path, address);
+        EXPECT_EQ(msg->detail.value_or(QString()).startsWith(u"Coulnd't open file at path"_s), withReason);
+        // The address can be selected and copied.
+        bool selectable = false;
+        for (Txt* text : body(ModalKind::alert)->findChildren<Txt*>()) {
+            selectable |=
+                text->text() == address && text->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
+        }
+        EXPECT_TRUE(selectable) << title.toStdString();
+        store.notifier(modalProv(ModalKind::alert)).close();
+        settle();
+    };
+
+    click(home()->findChild<BtnBase*>(u"web"_s));
+    shown(WebSite::unopenedTitle(), WebSite::unopenedMsg(), u"https://"_s + WebSite::host(), false);
+    click(home()->findChild<BtnBase*>(u"openFolder"_s));
+    shown(FolderActs::docsTitle(), FolderActs::docsMsg(), QDir::toNativeSeparators(*Paths::docs().value()),
+          true);
+
+    click(tile(u"Echo"_s)->button());
+    auto* dashboard = dynamic_cast<DashboardView*>(app->navigator()->page());
+    ASSERT_NE(dashboard, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard->canvas() != nullptr; }, 2000));
+    settle();
+    click(dashboard->canvas()->frame()->findChild<BtnBase*>(u"openFolder"_s));
+    shown(FolderActs::companyTitle(), FolderActs::companyMsg(),
+          QDir::toNativeSeparators(*Paths::companyDir(u"Echo"_s).value()), true);
+    EXPECT_EQ(platform.m_opened.size(), 3);
+    store.notifier(platformProv).set(nullptr);
+}
+
+TEST_F(ShellTest, InASmallWindowTheTilesKeepTheirSizeAndTheListScrolls) {
+    for (int i = 0; i < 16; ++i) {
+        seed(u"Company %1"_s.arg(i));
+    }
+    open();
+    for (const QSize window : {QSize(400, 300), QSize(640, 480), QSize(1600, 1000)}) {
+        app->resize(window);
+        settle();
+        const QList<CompanyTile*> tiles = home()->companies()->tiles();
+        ASSERT_EQ(tiles.size(), 16);
+        for (CompanyTile* tile : tiles) {
+            EXPECT_GE(tile->width(), TileGrid::minSide) << window.width();
+            EXPECT_LE(tile->width(), TileGrid::maxSide) << window.width();
+            EXPECT_EQ(tile->height(), tile->width()) << window.width();
+        }
+        auto* list = home()->companies()->findChild<QScrollArea*>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_GE(list->viewport()->height(), TileGrid::minSide) << window.width();
+        // Four rows of tiles never fit the module box: its list scrolls to the last one.
+        EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << window.width();
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        const QRect last(tiles.last()->mapTo(list->viewport(), QPoint()), tiles.last()->size());
+        EXPECT_TRUE(list->viewport()->rect().contains(last)) << window.width();
+    }
+}
+
 TEST_F(ShellTest, AnyRouteNameGivesTheHomeView) {
     open();
     app->navigator()->pushNamed(u"/nothing/uses/this"_s);
@@ -254,24 +333,43 @@ TEST_F(ShellTest, AnyRouteNameGivesTheHomeView) {
     EXPECT_NE(home(), nullptr);
 }
 
-TEST_F(ShellTest, LicencesListTypstTwiceThenTheFontsAndThePageShowsThemByPackage) {
+TEST_F(ShellTest, LicencesListWhatIsShippedThenWhatIsLinkedAndThePageShowsThemByPackage) {
     const Res<QList<LicenseEntry>> entries = Licenses::entries();
     ASSERT_TRUE(entries.isOk());
     QStringList packages;
     for (const LicenseEntry& entry : *entries.value()) {
         packages << entry.packages;
         EXPECT_FALSE(entry.text.isEmpty());
+        EXPECT_FALSE(entry.text.contains(u"{qt_"_s) || entry.text.contains(u"{web_host}"_s)) << "filled in";
     }
-    EXPECT_EQ(packages, (QStringList{u"typst"_s, u"typst"_s, u"nunito_sans"_s, u"font_awesome_free"_s}));
-    EXPECT_TRUE(entries.value()->at(0).text.contains(u"Apache License"_s));
-    EXPECT_TRUE(entries.value()->at(0).text.contains(u'\n')) << "line breaks kept";
+    EXPECT_EQ(packages, (QStringList{u"typst"_s, u"typst"_s, u"nunito_sans"_s, u"font_awesome_free"_s,
+                                     u"qt"_s, u"qt"_s, u"qt"_s, u"sqlite"_s}));
+    const auto text = [&](int i) { return entries.value()->at(i).text; };
+    EXPECT_TRUE(text(0).contains(u"Apache License"_s));
+    EXPECT_TRUE(text(0).contains(u'\n')) << "line breaks kept";
+    // The fonts' own terms in full.
+    for (const int font : {2, 3}) {
+        EXPECT_TRUE(text(font).contains(u"SIL OPEN FONT LICENSE"_s) && text(font).contains(u"PREAMBLE"_s) &&
+                    text(font).contains(u"DISCLAIMER"_s))
+            << font;
+    }
+    // Qt: the running version, the source and the offer, then the LGPL and the GPL it builds on, whole.
+    EXPECT_TRUE(text(4).contains(QString::fromLatin1(qVersion())));
+    EXPECT_TRUE(text(4).contains(u"https://download.qt.io/archive/qt/"_s));
+    EXPECT_TRUE(text(4).contains(u"https://"_s + WebSite::host()));
+    EXPECT_TRUE(text(5).contains(u"GNU LESSER GENERAL PUBLIC LICENSE"_s) &&
+                text(5).contains(u"6. Revised Versions of the GNU Lesser General Public License."_s));
+    EXPECT_TRUE(text(6).contains(u"GNU GENERAL PUBLIC LICENSE"_s) &&
+                text(6).contains(u"END OF TERMS AND CONDITIONS"_s));
+    EXPECT_TRUE(text(7).contains(u"public domain"_s));
 
     open();
     click(home()->findChild<BtnBase*>(u"licenses"_s));
     LicensePage* page = app->licensePage();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->isVisible());
-    EXPECT_EQ(page->packages(), (QStringList{u"typst"_s, u"nunito_sans"_s, u"font_awesome_free"_s}));
+    EXPECT_EQ(page->packages(),
+              (QStringList{u"typst"_s, u"nunito_sans"_s, u"font_awesome_free"_s, u"qt"_s, u"sqlite"_s}));
     EXPECT_TRUE(page->shownText().contains(entries.value()->at(0).text));
     EXPECT_TRUE(page->shownText().contains(entries.value()->at(1).text));
     page->choose(1);
@@ -334,7 +432,7 @@ TEST(LaunchWebTest, OpensTheSecureAddressOrLogsWhyNot) {
 
     platform.opens = false;
     test::LogCapture log;
-    launchWeb(platform, u"morvane.example"_s, u"/download"_s);
+    EXPECT_FALSE(launchWeb(platform, u"morvane.example"_s, u"/download"_s));
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines().first().contains(u"couldn't launch web url: https://morvane.example/download"_s));
 }

@@ -135,10 +135,11 @@ TEST_F(WidgetsTest, MoneyTextColours) {
     }
     // A money text recolours when its text changes sign.
     std::unique_ptr<Txt> txt(Txt::mny(store, u"5.00"_s));
-    EXPECT_EQ(txt->textStyle().color, Colors::success);
+    // Drawn in the theme's readable shades of those colours.
+    EXPECT_EQ(txt->textStyle().color, theme().shown(Colors::success));
     txt->setText(u"-5.00"_s);
-    EXPECT_EQ(txt->textStyle().color, Colors::error);
-    EXPECT_EQ(txt->palette().color(QPalette::WindowText), toQColor(Colors::error));
+    EXPECT_EQ(txt->textStyle().color, theme().error);
+    EXPECT_EQ(txt->palette().color(QPalette::WindowText), toQColor(theme().error));
 }
 
 TEST_F(WidgetsTest, TextIsPlainAndElidedAtItsLineLimit) {
@@ -156,6 +157,62 @@ TEST_F(WidgetsTest, TextIsPlainAndElidedAtItsLineLimit) {
     EXPECT_GT(wrapping->linesFor(90).size(), 2);
     EXPECT_EQ(wrapping->heightForWidth(90),
               qCeil(wrapping->linesFor(90).size() * QFontMetricsF(wrapping->font()).lineSpacing()));
+}
+
+TEST_F(WidgetsTest, ACutTextEndsInAnEllipsisAndShowsWholeInItsTooltip) {
+    const QString longName = u"Oak side table, natural finish, with two drawers and brass handles"_s;
+    const QString twoLines = u"Harbour Goods\nNorth Quay, Warehouse 7, Door 12"_s;
+    struct Case {
+        const char* what;
+        Txt* text;
+        QString full;
+    };
+    const Case cases[] = {
+        {"two lines", Txt::item(store, longName), longName},
+        {"one line", Txt::header(store, longName), longName},
+        // A data cell: selectable, on one line, its line breaks shown as spaces.
+        {"selectable", Txt::code(store, twoLines, {.sel = true}), twoLines},
+    };
+    // Shown, so that each resize reaches the text at once.
+    QWidget host;
+    host.resize(800, 200);
+    host.show();
+    for (const Case& c : cases) {
+        std::unique_ptr<Txt> text(c.text);
+        text->setParent(&host);
+        text->show();
+        QList<bool> told;
+        QObject::connect(text.get(), &Txt::cutChanged, [&told](bool cut) { told << cut; });
+        text->resize(text->sizeHint());
+        EXPECT_FALSE(text->isCut()) << c.what;
+        EXPECT_TRUE(text->toolTip().isEmpty()) << c.what;
+
+        text->resize(90, text->height());
+        EXPECT_TRUE(text->isCut()) << c.what;
+        EXPECT_EQ(text->text(), c.full) << c.what;
+        EXPECT_TRUE(text->toolTip().contains(c.full.toHtmlEscaped())) << c.what;
+        if (text->opts().sel) {
+            const QString shown = text->QLabel::text();
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_FALSE(shown.contains(u'\n'));
+            EXPECT_LE(QFontMetricsF(text->font()).horizontalAdvance(shown), 90);
+            EXPECT_GT(text->sizeHint().width(), 90) << "measured on the whole text";
+        }
+
+        text->resize(text->sizeHint());
+        EXPECT_FALSE(text->isCut()) << c.what;
+        EXPECT_TRUE(text->toolTip().isEmpty()) << c.what;
+        EXPECT_EQ(told, (QList<bool>{true, false})) << c.what;
+    }
+
+    // A tooltip given by the owner stays.
+    std::unique_ptr<Txt> owned(Txt::header(store, longName));
+    owned->setParent(&host);
+    owned->show();
+    owned->setToolTip(u"Mine"_s);
+    owned->resize(90, owned->sizeHint().height());
+    EXPECT_TRUE(owned->isCut());
+    EXPECT_EQ(owned->toolTip(), u"Mine"_s);
 }
 
 TEST_F(WidgetsTest, RowExpSharesTheWidthAfterTheFirstChild) {

@@ -1,6 +1,8 @@
 #include "ui/app_shell/launch_web.h"
 
 #include "core/logger.h"
+#include "state/api_noti.h"
+#include "state/modal_notifier.h"
 
 namespace WebSite {
 QString host() {
@@ -16,9 +18,19 @@ QUrl address(const QString& host, const QString& path) {
 }
 } // namespace WebSite
 
-void launchWeb(Platform& platform, const QString& host, const QString& path) {
+bool launchWeb(Platform& platform, const QString& host, const QString& path) {
     const QUrl url = WebSite::address(host, path);
     if (!platform.openUrl(url)) {
         logger().error(QStringLiteral("couldn't launch web url: ") + url.toString());
+        return false;
+    }
+    return true;
+}
+
+void visitWeb(Store& store, const QString& path) {
+    if (!launchWeb(store.notifier(platformProv), WebSite::host(), path)) {
+        store.notifier(modalProv(ModalKind::alert))
+            .showPath(WebSite::unopenedMsg(), WebSite::address(WebSite::host(), path).toString(),
+                      std::nullopt, WebSite::unopenedTitle(), WebSite::globeIcon);
     }
 }

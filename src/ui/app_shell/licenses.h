@@ -16,8 +16,8 @@ struct LicenseEntry final {
 };
 
 /*
- * The licences of what the application ships (the Typst program, the fonts). Sources are registered at
- * start-up and read only when the licence page asks, so start-up loads no licence text.
+ * The licences of what the application ships (the Typst program, the fonts) and links (Qt, SQLite). Sources
+ * are registered at start-up and read only when the licence page asks, so start-up loads no licence text.
  */
 namespace Licenses {
 
@@ -25,7 +25,8 @@ using Source = std::function<Res<QList<LicenseEntry>>()>;
 
 // Adds a source to the process's registry.
 void add(Source source);
-// Registers the application's own licences once: Typst's licence and notice, Nunito Sans, Font Awesome Free.
+// Registers the application's own licences once: Typst's licence and notice, Nunito Sans, Font Awesome Free,
+// Qt's notice with the LGPL-3.0 and the GPL-3.0, SQLite.
 void addLicenses();
 // Every registered entry, sources in the order they were added; the first failing source fails it all.
 Res<QList<LicenseEntry>> entries();

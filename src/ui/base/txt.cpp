@@ -1,5 +1,6 @@
 #include "ui/base/txt.h"
 
+#include "ui/base/tip.h"
 #include "ui/fonts.h"
 
 #include <QFontMetricsF>
@@ -65,7 +66,8 @@ Txt::Txt(Store& store, TxtRole role, const QString& text, TxtOpts opts, QWidget*
     : QLabel(parent)
     , m_theme(store, this, [this] { restyle(); })
     , m_role(role)
-    , m_opts(std::move(opts)) {
+    , m_opts(std::move(opts))
+    , m_full(text) {
     setTextFormat(Qt::PlainText);
     setAttribute(Qt::WA_TranslucentBackground);
     QLabel::setText(text);
@@ -159,13 +161,15 @@ Argb Txt::mnyColor(const QString& text, std::optional<FlowKind> flow, Argb style
 }
 
 void Txt::setText(const QString& text) {
-    if (text == QLabel::text()) {
+    if (text == m_full) {
         return;
     }
+    m_full = text;
     QLabel::setText(text);
     if (m_role == TxtRole::mny) {
         restyle();
     }
+    fit();
     updateGeometry();
     update();
 }
@@ -178,7 +182,7 @@ TextStyle Txt::textStyle() const {
         style.weight = *m_opts.weight;
     }
     if (m_role == TxtRole::mny) {
-        style.color = mnyColor(text(), m_opts.flow, style.color, theme.textLight);
+        style.color = theme.shown(mnyColor(text(), m_opts.flow, style.color, theme.textLight));
     }
     style.color = pick(m_opts.color, theme, style.color);
     return style;
@@ -191,8 +195,33 @@ void Txt::restyle() {
     p.setColor(QPalette::WindowText, toQColor(style.color));
     p.setColor(QPalette::Text, toQColor(style.color));
     setPalette(p);
+    fit();
     updateGeometry();
     update();
+}
+
+void Txt::fit() {
+    const qreal width = contentsRect().width();
+    bool cut = false;
+    if (m_opts.sel && m_opts.maxLines == 1) {
+        const QString line = flat(m_full);
+        const QString shown =
+            width > 0 ? QFontMetricsF(font()).elidedText(line, Qt::ElideRight, width) : line;
+        cut = shown != line;
+        if (QLabel::text() != shown) {
+            QLabel::setText(shown);
+        }
+    } else if (drawsItself() && m_opts.maxLines > 0) {
+        lay(width, &cut);
+    }
+    if (m_ownTip || toolTip().isEmpty()) {
+        setToolTip(cut ? Tip::plain(m_full) : QString());
+        m_ownTip = cut;
+    }
+    if (cut != m_cut) {
+        m_cut = cut;
+        emit cutChanged(cut);
+    }
 }
 
 qreal Txt::lineHeight() const {
@@ -209,14 +238,24 @@ qreal Txt::naturalWidth() const {
 }
 
 QStringList Txt::linesFor(qreal width) const {
-    const QString all = text();
+    return lay(width, nullptr);
+}
+
+QStringList Txt::lay(qreal width, bool* cut) const {
+    bool dummy = false;
+    bool& isCut = cut ? *cut : dummy;
+    isCut = false;
+    const QString& all = m_full;
     if (all.isEmpty()) {
         return {};
     }
     const QFontMetricsF fm(font());
     width = qMax<qreal>(width, 1);
     if (m_opts.maxLines == 1) {
-        return {fm.elidedText(flat(all), Qt::ElideRight, width)};
+        const QString line = flat(all);
+        const QString shown = fm.elidedText(line, Qt::ElideRight, width);
+        isCut = shown != line;
+        return {shown};
     }
     if (width >= naturalWidth()) {
         // Every paragraph fits on its line; measuring again could only disagree by rounding.
@@ -225,6 +264,7 @@ QStringList Txt::linesFor(qreal width) const {
             const QString rest = paragraphs.mid(m_opts.maxLines - 1).join(QLatin1Char(' '));
             paragraphs = paragraphs.mid(0, m_opts.maxLines - 1);
             paragraphs << fm.elidedText(rest, Qt::ElideRight, width);
+            isCut = true;
         }
         return paragraphs;
     }
@@ -239,8 +279,9 @@ QStringList Txt::linesFor(qreal width) const {
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
         if (m_opts.maxLines > 0 && out.size() == m_opts.maxLines - 1) {
-            const QString rest = all.mid(line.textStart());
-            out << fm.elidedText(flat(rest), Qt::ElideRight, width);
+            const QString rest = flat(all.mid(line.textStart()));
+            out << fm.elidedText(rest, Qt::ElideRight, width);
+            isCut = out.back() != rest;
             break;
         }
         QString piece = laid.mid(line.textStart(), line.textLength());
@@ -255,7 +296,13 @@ QStringList Txt::linesFor(qreal width) const {
 
 QSize Txt::sizeHint() const {
     if (!drawsItself()) {
-        return QLabel::sizeHint();
+        if (m_opts.maxLines != 1) {
+            return QLabel::sizeHint();
+        }
+        // Measured on the whole text, not on the cut one the label shows.
+        const int width = qCeil(QFontMetricsF(font()).horizontalAdvance(flat(m_full))) + 2 * margin();
+        return QSize(width + contentsMargins().left() + contentsMargins().right(),
+                     QLabel::sizeHint().height());
     }
     const QMargins m = contentsMargins();
     const qreal natural = naturalWidth();
@@ -264,11 +311,15 @@ QSize Txt::sizeHint() const {
 }
 
 QSize Txt::minimumSizeHint() const {
-    if (!drawsItself()) {
-        return QLabel::minimumSizeHint();
-    }
     const QFontMetricsF fm(font());
     const qreal least = qMin(naturalWidth(), fm.horizontalAdvance(u"…"_s) * 3);
+    if (!drawsItself()) {
+        if (m_opts.maxLines != 1) {
+            return QLabel::minimumSizeHint();
+        }
+        return QSize(qCeil(least) + 2 * margin() + contentsMargins().left() + contentsMargins().right(),
+                     QLabel::sizeHint().height());
+    }
     return QSize(qCeil(least), qCeil(lineHeight())).grownBy(contentsMargins());
 }
 
@@ -283,6 +334,11 @@ int Txt::heightForWidth(int width) const {
     const QMargins m = contentsMargins();
     const qsizetype lines = qMax<qsizetype>(1, linesFor(width - m.left() - m.right()).size());
     return qCeil(static_cast<qreal>(lines) * lineHeight()) + m.top() + m.bottom();
+}
+
+void Txt::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    fit();
 }
 
 void Txt::paintEvent(QPaintEvent* event) {

@@ -55,6 +55,9 @@ struct TxtCodeOpts final {
  * A text in a named role: the role picks the theme's text style, the options the alignment, the line limit,
  * the colour and whether the text can be selected. Always plain text: whatever the user typed shows as typed.
  * Made through the named constructors, which give each role its defaults; follows the theme.
+ *
+ * A text cut by its line limit ends in "…" (a selectable one-line text too, its line breaks shown as spaces)
+ * and shows whole in its tooltip; cutChanged tells a hit-testable parent that shows the tooltip in its place.
  */
 class Txt final : public QLabel {
     Q_OBJECT
@@ -96,6 +99,10 @@ public:
     static Argb mnyColor(const QString& text, std::optional<FlowKind> flow, Argb styleColor, Argb textLight);
 
     void setText(const QString& text);
+    // The whole text, also while the label shows it cut.
+    const QString& text() const { return m_full; }
+    // Whether the line limit cuts the text at the present width.
+    bool isCut() const { return m_cut; }
     TxtRole role() const { return m_role; }
     const TxtOpts& opts() const { return m_opts; }
     // The style the text is drawn with now.
@@ -108,11 +115,20 @@ public:
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
 
+signals:
+    void cutChanged(bool cut);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void restyle();
+    // The lines at a width, and whether the limit cut the text.
+    QStringList lay(qreal width, bool* cut) const;
+    // After a change of the text, the font or the width: what a selectable one-line label shows, and the
+    // tooltip.
+    void fit();
     // Selectable text is drawn by the label itself; the rest by us, for the line limit and the ellipsis.
     bool drawsItself() const { return !m_opts.sel; }
     qreal naturalWidth() const;
@@ -121,4 +137,8 @@ private:
     ThemeRef m_theme;
     TxtRole m_role;
     TxtOpts m_opts;
+    QString m_full;
+    bool m_cut = false;
+    // The tooltip is the whole text put there by fit(), not one given by the owner.
+    bool m_ownTip = false;
 };

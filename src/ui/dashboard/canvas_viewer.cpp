@@ -73,6 +73,7 @@ CanvasViewer::CanvasViewer(Store& store, QWidget* content, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(content);
     m_frame->adjustSize();
+    m_frame->installEventFilter(this);
     m_proxy = m_scene->addWidget(m_frame);
     m_proxy->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     apply();
@@ -91,10 +92,13 @@ qreal CanvasViewer::minScale() const {
 }
 
 void CanvasViewer::zoomTo(qreal scale, QPointF anchor) {
+    m_moved = true;
+    m_fitted = false;
     const qreal next = std::clamp(scale, qMin(minScale(), maxScale), maxScale);
     const QPointF contentPoint = (anchor - m_offset) / m_scale;
     m_scale = next;
     m_offset = anchor - contentPoint * m_scale;
+    keepContentInView();
     apply();
 }
 
@@ -103,8 +107,48 @@ void CanvasViewer::zoomBy(qreal factor, QPointF anchor) {
 }
 
 void CanvasViewer::panBy(QPointF delta) {
+    m_moved = true;
+    m_fitted = false;
     m_offset += delta;
+    keepContentInView();
     apply();
+}
+
+void CanvasViewer::fitToWindow() {
+    m_fitted = true;
+    const qreal contentWidth = m_frame->width() - 2 * margin;
+    const qreal room = viewport()->width() - 2 * fitEdge;
+    const qreal scale = contentWidth > 0 && room > 0 ? qMin(qreal(1), room / contentWidth) : 1;
+    m_scale = std::clamp(scale, qMin(minScale(), maxScale), maxScale);
+    m_offset = QPointF(fitEdge, fitEdge) - QPointF(margin, margin) * m_scale;
+    keepContentInView();
+    apply();
+}
+
+void CanvasViewer::keepContentInView() {
+    const QSizeF content = QSizeF(m_frame->size()) - QSizeF(2 * margin, 2 * margin);
+    const QSizeF view = viewport()->size();
+    const auto axis = [this](qreal offset, qreal contentSide, qreal viewSide) {
+        const qreal shown = contentSide * m_scale;
+        const qreal keep = qMin(keepInView, shown);
+        const qreal start = offset + margin * m_scale;
+        // The content's far end at least `keep` into the view, its near end at most `keep` before the end.
+        const qreal lowest = keep - shown;
+        const qreal highest = viewSide - keep;
+        return offset + (std::clamp(start, qMin(lowest, highest), qMax(lowest, highest)) - start);
+    };
+    m_offset = QPointF(axis(m_offset.x(), content.width(), view.width()),
+                       axis(m_offset.y(), content.height(), view.height()));
+}
+
+bool CanvasViewer::eventFilter(QObject* watched, QEvent* event) {
+    // Only a new width changes the fit: lists filling their modules make the content taller, not wider.
+    if (watched == m_frame && event->type() == QEvent::Resize && m_fitted &&
+        static_cast<QResizeEvent*>(event)->size().width() !=
+            static_cast<QResizeEvent*>(event)->oldSize().width()) {
+        fitToWindow();
+    }
+    return QGraphicsView::eventFilter(watched, event);
 }
 
 void CanvasViewer::apply() {
@@ -288,7 +332,12 @@ void CanvasViewer::tick() {
 void CanvasViewer::resizeEvent(QResizeEvent* event) {
     QGraphicsView::resizeEvent(event);
     setSceneRect(QRectF(QPointF(0, 0), viewport()->size()));
-    if (m_scale < minScale()) {
+    if (m_fitted) {
+        fitToWindow();
+    } else if (m_scale < minScale()) {
         zoomTo(minScale(), QPointF(0, 0));
+    } else {
+        keepContentInView();
+        apply();
     }
 }

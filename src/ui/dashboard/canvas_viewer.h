@@ -38,7 +38,9 @@ QPointF step(QPointF pos, const QRectF& edge);
  * anywhere, a plain mouse wheel over what does not scroll (over a module's list the list scrolls and the
  * canvas stays), a pinch. A touchpad's two-finger scroll over what does not scroll pans, as does a drag of
  * the empty background. While a record is dragged (dragProv) and the pointer (pointerProv) may move the
- * canvas and is over it, a 16 ms ticker pans towards the window edge the pointer nears.
+ * canvas and is over it, a 16 ms ticker pans towards the window edge the pointer nears. However it is panned
+ * or zoomed, at least `keepInView` of the content (all of it when it is smaller) stays in view on both axes,
+ * so it cannot be lost. fitToWindow() shows the content's whole width, never above zoom 1.
  *
  * Panels, menus and tooltips live in the window's overlay, outside the zoom. A context menu opened from
  * inside the canvas is told its anchor in content coordinates (the embedded tree's own top level); the
@@ -53,6 +55,10 @@ public:
     static constexpr int margin = 222;
     static constexpr qreal maxScale = 2.5;
     static constexpr qreal minScaleShare = 0.0004;
+    // How much of the content (without its margin), in viewport pixels, always stays in view on each axis.
+    static constexpr qreal keepInView = 96;
+    // Room left around the fitted content: clear of the buttons floating over the page's top corners.
+    static constexpr qreal fitEdge = 46;
 
     // Takes the content over.
     CanvasViewer(Store& store, QWidget* content, QWidget* parent = nullptr);
@@ -65,6 +71,12 @@ public:
     // coordinates) where it is.
     void zoomTo(qreal scale, QPointF anchor);
     void panBy(QPointF delta);
+    // Whether the view was zoomed or panned since it was made (fitting does not count).
+    bool moved() const { return m_moved; }
+    // Fitted and not moved since: the view fits again when the content or the window changes size.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The whole width of the content in view, `fitEdge` from the left and top edges, at zoom 1 at most.
+    void fitToWindow();
 
     // The content with its margin, as embedded in the scene.
     QWidget* frame() const { return m_frame; }
@@ -85,6 +97,8 @@ protected:
 
 private:
     void apply();
+    // Moves the offset just as far as needed for `keepInView` of the content to stay in view.
+    void keepContentInView();
     // Step 1 of edge panning, run on every change of the drag, the pointer or the mouse's presence.
     void followDrag();
     void tick();
@@ -98,6 +112,8 @@ private:
     QWidget* m_frame;
     QGraphicsProxyWidget* m_proxy;
     qreal m_scale = 1;
+    bool m_moved = false;
+    bool m_fitted = false;
     QPointF m_offset;
 
     bool m_panning = false;

@@ -3,6 +3,7 @@
 #include "io/paths.h"
 #include "state/api_noti.h"
 #include "state/ent_acts.h"
+#include "state/file_acts.h"
 #include "state/modal_notifier.h"
 #include "state/money_format_notifier.h"
 #include "ui/base/buttons/btn_base.h"
@@ -92,12 +93,6 @@ void edit(Store& store) {
         });
 }
 
-void openFolder(Store& store) {
-    if (const std::optional<QString> failed = fileProv(store).launchCompanyFolder()) {
-        showErr(store, *failed);
-    }
-}
-
 } // namespace CompanyHeaderActs
 
 namespace {
@@ -177,7 +172,7 @@ CompanyHeader::CompanyHeader(Store& store, QWidget* parent)
         QStringLiteral("editCompany"));
     button(
         Icon(folderIcon), QStringLiteral("Open company folder in file system"),
-        [s] { CompanyHeaderActs::openFolder(*s); }, QStringLiteral("openFolder"));
+        [s] { FolderActs::openCompany(*s); }, QStringLiteral("openFolder"));
     row->addStretch(1);
     m_company =
         store.watch(compProv, [this] { m_name->setText(m_company.value().name.value_or(QString())); });

@@ -28,7 +28,6 @@ void pickLogo(Store& store);
 // The company form on the record as stored now, the name and the currency's minor units fixed; a save is
 // merged into the current company and sets the money format.
 void edit(Store& store);
-void openFolder(Store& store);
 } // namespace CompanyHeaderActs
 
 /*

@@ -12,6 +12,7 @@
 #include "ui/help/help_modal.h"
 
 #include <QPainter>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,6 +37,10 @@ protected:
     void resizeEvent(QResizeEvent*) override {
         constexpr int edge = DashboardView::edge;
         m_canvas->setGeometry(rect());
+        // The dashboard opens fitted to the page, and follows the page's size until it is zoomed or panned.
+        if (!m_canvas->moved() && !size().isEmpty()) {
+            m_canvas->fitToWindow();
+        }
         m_topLeft->setGeometry(QRect(QPoint(edge, edge), m_topLeft->sizeHint()));
         int right = width() - edge;
         for (auto it = m_topRight.crbegin(); it != m_topRight.crend(); ++it) {
@@ -108,13 +113,19 @@ QWidget* DashboardView::loadedPage(const CompanyModel&) {
     BtnBase* exit = BtnIcon::bg(
         store, exitIcon, [this] { m_exit(); }, QStringLiteral("Exit company"));
     exit->setObjectName(QStringLiteral("exit"));
+    auto* canvas = new CanvasViewer(store, content);
+    BtnBase* fit = BtnIcon::bg(
+        store, fitIcon, [canvas] { canvas->fitToWindow(); }, QStringLiteral("Fit to window"));
+    fit->setObjectName(QStringLiteral("fit"));
+    auto* fitKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), fit);
+    connect(fitKey, &QShortcut::activated, canvas, [canvas] { canvas->fitToWindow(); });
     BtnBase* help = BtnIcon::bg(
         store, helpIcon, [s] { HelpModal::toggle(*s); }, QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("help"));
     BtnBase* settings = BtnIcon::bg(
         store, settingsIcon, [s] { toggleSettings(*s); }, QStringLiteral("Settings"));
     settings->setObjectName(QStringLiteral("settings"));
-    return new LoadedPage(new CanvasViewer(store, content), exit, {help, settings});
+    return new LoadedPage(canvas, exit, {fit, help, settings});
 }
 
 CanvasViewer* DashboardView::canvas() const {

@@ -14,8 +14,9 @@ class WhenHost;
  * The page of an entered company. It watches the entry of the company (loadCompProv): while the company
  * loads, the waiting bar; when it fails, the error and, 10 below it, the "Exit company" button, centred and
  * at most 360 wide, and nothing else; once loaded, the canvas filling the page with the company header and
- * the module rows 74 apart, the exit button 10 in from the top left and "Help" and "Settings" 10 in from the
- * top right. Leaving is the caller's: `onExit` runs on "Exit company".
+ * the module rows 74 apart, the exit button 10 in from the top left and "Fit to window" (also Ctrl+0), "Help"
+ * and "Settings" 10 in from the top right. The canvas opens fitted to the page's width. Leaving is the
+ * caller's: `onExit` runs on "Exit company".
  */
 class DashboardView final : public QWidget {
     Q_OBJECT
@@ -23,6 +24,7 @@ class DashboardView final : public QWidget {
 
 public:
     static constexpr char16_t exitIcon = 0xF060;
+    static constexpr char16_t fitIcon = 0xF31E;
     static constexpr char16_t helpIcon = 0xF059;
     static constexpr char16_t settingsIcon = 0xF0AD;
     static constexpr int errorWidth = 360;

@@ -4,6 +4,7 @@
 #include "ui/base/error_text.h"
 #include "ui/base/fit_scroll.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 BaseFormView::BaseFormView(Store& store, QWidget* parent)
@@ -47,6 +48,36 @@ void BaseFormView::showFields(const QList<QWidget*>& fields) {
     }
     for (QWidget* field : fields) {
         m_fieldColumn->addWidget(field);
+    }
+    // Once the panel holding the form has been shown and laid out.
+    QTimer::singleShot(0, this, [this] { focusFirstField(); });
+}
+
+void BaseFormView::focusFirstField() {
+    // The fields in the order they stand (the focus chain follows the order widgets were made in, and fields
+    // are made before they join the column), each with its own controls in the order they were made.
+    const auto takes = [this](QWidget* w) {
+        return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window());
+    };
+    for (int i = 0; i < m_fieldColumn->count(); ++i) {
+        QWidget* field = m_fieldColumn->itemAt(i)->widget();
+        if (!field) {
+            continue;
+        }
+        QList<QWidget*> controls{field};
+        controls += field->findChildren<QWidget*>();
+        for (QWidget* w : controls) {
+            if (takes(w)) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        }
+    }
+}
+
+void BaseFormView::submit() {
+    if (m_submit->isEnabled() && m_content->isVisible()) {
+        runSubmit();
     }
 }
 

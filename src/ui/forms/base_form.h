@@ -22,7 +22,8 @@ struct FormBody final : ModalBody {
 /*
  * What every form view shows, whatever its record type: in a vertical scroll view, its fields 10 apart, the
  * message of the last failed submit, and the submit button (arrow-right, primary, filled) on the right, which
- * is disabled while the form is busy. When the record to edit could not be read, only that error shows.
+ * is disabled while the form is busy. When the record to edit could not be read, only that error shows. A
+ * form gives the keyboard focus to its first enabled field when its fields show, so typing starts there.
  */
 class BaseFormView : public QWidget {
     Q_OBJECT
@@ -35,6 +36,8 @@ public:
     // Hidden while the last submit did not fail.
     ErrorText* errorText() const { return m_error; }
     QWidget* fieldsBox() const { return m_fields; }
+    // What the submit button does, when it may be pressed; Enter in a one-line field runs it.
+    void submit();
 
 protected:
     BaseFormView(Store& store, QWidget* parent);
@@ -50,6 +53,8 @@ protected:
     virtual void runSubmit() = 0;
 
 private:
+    void focusFirstField();
+
     ThemeRef m_theme;
     ErrorText* m_loadError;
     QWidget* m_content = nullptr;

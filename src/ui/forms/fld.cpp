@@ -1,6 +1,7 @@
 #include "ui/forms/fld.h"
 
 #include "ui/base/dis_action.h"
+#include "ui/forms/base_form.h"
 
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
@@ -10,8 +11,14 @@
 
 namespace {
 
-// Moves the focus to the next widget that takes it by Tab, as Tab would.
-void focusNext(QWidget* from) {
+// Enter in a one-line box: submits the form the box is in, or else moves on as Tab would.
+void enterPressed(QWidget* from) {
+    for (QWidget* w = from->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* form = qobject_cast<BaseFormView*>(w)) {
+            form->submit();
+            return;
+        }
+    }
     for (QWidget* next = from->nextInFocusChain(); next && next != from; next = next->nextInFocusChain()) {
         if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(from->window()) && next->isEnabled()) {
             next->setFocus(Qt::TabFocusReason);
@@ -25,7 +32,8 @@ void focusNext(QWidget* from) {
 
 FldBase::FldBase(Store& store, const FormKeyPtr& key, QWidget* parent)
     : QWidget(parent)
-    , m_store(store) {
+    , m_store(store)
+    , m_key(key) {
     if (key) {
         m_hold = key->addField([this] { return validate(); });
     }
@@ -55,7 +63,8 @@ QWidget* FldBase::control() const {
 }
 
 void FldBase::interacted(bool isItem) {
-    if (!isItem) {
+    const std::shared_ptr<FormKey> key = m_key.lock();
+    if (!isItem || (key && key->submitted())) {
         validate();
     }
 }
@@ -81,7 +90,7 @@ TextBox::TextBox(Store& store, TxtSpec spec, QWidget* parent)
             m_line->setValidator(new QRegularExpressionValidator(QRegularExpression(m_spec.allowed), m_line));
         }
         connect(m_line, &QLineEdit::textEdited, this, [this](const QString& text) { emit edited(text); });
-        connect(m_line, &QLineEdit::returnPressed, this, [this] { focusNext(m_line); });
+        connect(m_line, &QLineEdit::returnPressed, this, [this] { enterPressed(m_line); });
         layout->addWidget(m_line);
     } else {
         m_plain = new QPlainTextEdit;

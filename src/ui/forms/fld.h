@@ -35,12 +35,14 @@ protected:
     virtual std::optional<QString> check() const = 0;
     // Frames the control; call once from the constructor of the typed field.
     void frame(FldDetSpec spec, QWidget* control);
-    // A change the user made: validates when the field validates on interaction.
+    // A change the user made: validates when the field validates on interaction, and in any case once the
+    // form has been submitted, so no message outlives the value it was about.
     void interacted(bool isItem);
     Store& store() const { return m_store; }
 
 private:
     Store& m_store;
+    std::weak_ptr<FormKey> m_key;
     FormKey::Hold m_hold;
     FldDet* m_det = nullptr;
 };
@@ -58,8 +60,8 @@ struct TxtSpec final {
 
 namespace fld_detail {
 
-// The text box of a text-backed field: one line (Enter moves to the next field) or several (Enter is a new
-// line); it selects its whole text when it takes the focus.
+// The text box of a text-backed field: one line (Enter submits the form it is in, or else moves to the next
+// field) or several (Enter is a new line); it selects its whole text when it takes the focus.
 class TextBox final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TextBox)

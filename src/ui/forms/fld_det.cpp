@@ -35,9 +35,9 @@ FldDet::FldDet(Store& store, FldDetSpec spec, QWidget* child, QWidget* parent)
     if (m_spec.label) {
         m_label = new Txt(store, labelRole, *m_spec.label, TxtOpts{.color = m_spec.color});
         if (m_spec.required) {
-            m_required =
-                new Txt(store, labelRole, QStringLiteral(" *"),
-                        TxtOpts{.color = [](const AppTheme&) { return requiredColor; }, .weight = 700});
+            m_required = new Txt(
+                store, labelRole, QStringLiteral(" *"),
+                TxtOpts{.color = [](const AppTheme& t) { return t.shown(requiredColor); }, .weight = 700});
         }
         label = labelRow(m_label, m_required);
     }

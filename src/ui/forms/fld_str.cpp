@@ -68,7 +68,7 @@ Fld<QString>* make(Store& store, const FormKeyPtr& key, const std::optional<QStr
         .key = QStringLiteral("note"),
         .initial = initial,
         .label = QStringLiteral("Note"),
-        .labelColor = [](const AppTheme&) { return color; },
+        .labelColor = [](const AppTheme& t) { return t.shown(color); },
         .validator = StringValidators::optionalLong,
         .onChanged = std::move(onChanged),
     };

@@ -40,7 +40,7 @@ Fld<qint64>* make(Store& store, const FormKeyPtr& key, FldOpts<qint64> opts, int
 // The note of a record: a long text labelled "Note", checked as a long text, in the note's warm colours.
 namespace FldNote {
 inline constexpr Argb color = 0xFFFFCE74;
-inline constexpr int fillAlpha = 33;
+inline constexpr int fillAlpha = AppTheme::noteFillAlpha;
 
 Fld<QString>* make(Store& store, const FormKeyPtr& key, const std::optional<QString>& initial,
                    FldOpts<QString>::OnChanged onChanged);

@@ -1,6 +1,7 @@
 #include "ui/home/company_module.h"
 
 #include "state/ent_acts.h"
+#include "state/file_acts.h"
 #include "ui/base/base_cont.h"
 #include "ui/base/base_when.h"
 #include "ui/base/buttons/btn_entity.h"
@@ -52,12 +53,6 @@ void del(Store& store, int position, const CompanyModel& company) {
 
 namespace {
 
-void openFolder(Store& store) {
-    if (const std::optional<QString> failed = apiOf(store).fileProv().launchDocsFolder()) {
-        store.notifier(modalProv(ModalKind::alert)).showErr(*failed);
-    }
-}
-
 QWidget* tileContent(Store& store, Txt* name) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -78,11 +73,18 @@ QWidget* tileContent(Store& store, Txt* name) {
 CompanyTile::CompanyTile(Store& store, int position, const CompanyModel& company, EnterCompany enter,
                          QWidget* parent)
     : QWidget(parent)
-    , m_item(store.watch(itemProv<CompanyModel>(company), [this] { m_name->setText(name()); }))
+    , m_item(store.watch(itemProv<CompanyModel>(company),
+                         [this] {
+                             m_name->setText(name());
+                             m_button->setTooltip(m_name->isCut() ? name() : QString());
+                         }))
     , m_name(Txt::item(store, m_item.value().name.value_or(QString()))) {
     m_button = new BtnEntity(store, false, tileContent(store, m_name),
                              [this, enter = std::move(enter)] { enter(m_item.value()); });
     m_button->setParent(this);
+    // The name's two lines may cut a long one: the tile then shows it whole in its tooltip.
+    connect(m_name, &Txt::cutChanged, m_button,
+            [this](bool cut) { m_button->setTooltip(cut ? name() : QString()); });
     Store* const s = &store;
     MenuPortal::secondary(store, m_button, [this, s, position] {
         const CompanyModel current = m_item.value();
@@ -112,7 +114,14 @@ TileGrid::TileGrid(const QList<QWidget*>& tiles, QWidget* parent)
 }
 
 int TileGrid::columns(int width) {
-    return qMax(1, (width + maxSide + gap - 1) / (maxSide + gap));
+    const int filled = qMax(1, (width + maxSide + gap - 1) / (maxSide + gap));
+    const int fitting = qMax(1, (width + gap) / (minSide + gap));
+    return qMin(filled, fitting);
+}
+
+int TileGrid::side(int width) {
+    const int cols = columns(width);
+    return qBound(minSide, (width - gap * (cols - 1)) / cols, maxSide);
 }
 
 QSize TileGrid::sizeHint() const {
@@ -125,18 +134,17 @@ int TileGrid::heightForWidth(int width) const {
         return 0;
     }
     const int cols = columns(width);
-    const int side = (width - gap * (cols - 1)) / cols;
     const int rows = int((m_tiles.size() + cols - 1) / cols);
-    return rows * side + (rows - 1) * gap;
+    return rows * side(width) + (rows - 1) * gap;
 }
 
 void TileGrid::resizeEvent(QResizeEvent*) {
     const int cols = columns(width());
-    const int side = (width() - gap * (cols - 1)) / cols;
+    const int tile = side(width());
     for (qsizetype i = 0; i < m_tiles.size(); ++i) {
         const int row = int(i / cols);
         const int col = int(i % cols);
-        m_tiles.at(i)->setGeometry(col * (side + gap), row * (side + gap), side, side);
+        m_tiles.at(i)->setGeometry(col * (tile + gap), row * (tile + gap), tile, tile);
     }
 }
 
@@ -155,7 +163,7 @@ CompanyModule::CompanyModule(Store& store, EnterCompany enter, QWidget* parent)
     header->addStretch(1);
     Store* const s = &store;
     auto* folder =
-        new BtnBase(store, BtnSpec{.submit = [s] { openFolder(*s); },
+        new BtnBase(store, BtnSpec{.submit = [s] { FolderActs::openDocs(*s); },
                                    .icon = Icon(folderIcon),
                                    .tooltip = QStringLiteral("Open company folder in file system")});
     folder->setObjectName(QStringLiteral("openFolder"));
@@ -169,7 +177,8 @@ CompanyModule::CompanyModule(Store& store, EnterCompany enter, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     BaseCont* box = BaseCont::module(store, inner);
-    box->setFixedHeight(boxHeight);
+    box->setMinimumHeight(minBoxHeight);
+    box->setMaximumHeight(boxHeight);
     layout->addWidget(box);
 
     m_list = store.watch(listProv<CompanyModel>, [this] { follow(); });
@@ -212,6 +221,10 @@ QWidget* CompanyModule::listView(const ListState<CompanyModel>& list) {
     scroll->viewport()->setAutoFillBackground(false);
     page->setAutoFillBackground(false);
     return scroll;
+}
+
+QSize CompanyModule::sizeHint() const {
+    return {QWidget::sizeHint().width(), boxHeight};
 }
 
 QList<CompanyTile*> CompanyModule::tiles() const {

@@ -65,12 +65,16 @@ class TileGrid final : public QWidget {
 
 public:
     static constexpr int maxSide = 140;
+    // Below it a row takes fewer tiles instead of smaller ones, so a name always has room.
+    static constexpr int minSide = 100;
     static constexpr int gap = 10;
 
     explicit TileGrid(const QList<QWidget*>& tiles, QWidget* parent = nullptr);
 
     // Tiles per row at a width.
     static int columns(int width);
+    // The side of a tile at a width: the row filled, between minSide and maxSide.
+    static int side(int width);
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -85,7 +89,8 @@ private:
 /*
  * The company list of the home view: the module box (full width, 450 high, module background) with the header
  * "Companies", the open-folder and add buttons, and the grid of company tiles; the large company icon when
- * there is no company yet.
+ * there is no company yet. In a low window the box gives up height down to one row of tiles, and the grid
+ * scrolls.
  */
 class CompanyModule final : public QWidget {
     Q_OBJECT
@@ -93,11 +98,14 @@ class CompanyModule final : public QWidget {
 
 public:
     static constexpr int boxHeight = 450;
+    // The header and one row of the largest tiles, so that scrolling can show every tile whole.
+    static constexpr int minBoxHeight = 200;
     static constexpr char16_t folderIcon = 0xF07B;
 
     CompanyModule(Store& store, EnterCompany enter, QWidget* parent = nullptr);
 
     QList<CompanyTile*> tiles() const;
+    QSize sizeHint() const override;
 
 private:
     void follow();

@@ -13,6 +13,8 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,7 +35,15 @@ HomeView::HomeView(Store& store, HomeActions actions, QWidget* parent)
     , m_actions(std::move(actions))
     , m_companies(new CompanyModule(store, m_actions.enter))
     , m_version(new WhenHost) {
-    m_content = new QWidget(this);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto* page = new QWidget;
+    page->setAutoFillBackground(false);
+    m_content = new QWidget(page);
+    m_scroll->setWidget(page);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(30);
@@ -57,8 +67,7 @@ HomeView::HomeView(Store& store, HomeActions actions, QWidget* parent)
     help->setObjectName(QStringLiteral("help"));
     bottom->addWidget(help);
     BtnBase* web = BtnIcon::text(
-        store, webIcon, [s] { launchWeb(s->notifier(platformProv), WebSite::host(), QString()); },
-        QStringLiteral("Visit Website"));
+        store, webIcon, [s] { visitWeb(*s, QString()); }, QStringLiteral("Visit Website"));
     web->setObjectName(QStringLiteral("web"));
     bottom->addWidget(web);
     BtnBase* licenses = BtnIcon::text(
@@ -111,8 +120,7 @@ QWidget* HomeView::versionRow(const AppVersion& version) {
         versionText();
     }
     BtnBase* download = BtnIcon::success(
-        store, updateIcon,
-        [s] { launchWeb(s->notifier(platformProv), WebSite::host(), QStringLiteral("/download")); },
+        store, updateIcon, [s] { visitWeb(*s, QStringLiteral("/download")); },
         QStringLiteral("Latest official version: ") + version.latest);
     download->setObjectName(QStringLiteral("download"));
     layout->addWidget(download);
@@ -124,9 +132,17 @@ QWidget* HomeView::versionView() const {
 }
 
 void HomeView::resizeEvent(QResizeEvent*) {
-    const QRect free = rect().marginsRemoved(QMargins(10, 30, 10, 30));
+    const QMargins margins(10, 30, 10, 30);
+    const int least = m_content->minimumSizeHint().height();
+    const bool scrolls = height() - margins.top() - margins.bottom() < least;
+    const int pageWidth =
+        scrolls ? width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll) : width();
+    const int pageHeight = qMax(height(), least + margins.top() + margins.bottom());
+    m_scroll->setGeometry(rect());
+    m_scroll->widget()->resize(pageWidth, pageHeight);
+    const QRect free = QRect(0, 0, pageWidth, pageHeight).marginsRemoved(margins);
     const int w = qMax(0, qMin(maxSide, free.width()));
-    const int h = qMax(0, qMin(maxSide, free.height()));
+    const int h = qMax(least, qMin(maxSide, free.height()));
     m_content->setGeometry(free.left() + (free.width() - w) / 2, free.top() + (free.height() - h) / 2, w, h);
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 class CompanyModule;
+class QScrollArea;
 class WhenHost;
 
 // What the home view asks of the window.
@@ -22,7 +23,7 @@ struct HomeActions final {
  * The first page: centred, at most 700 by 700 and 10 from the sides and 30 from the top and bottom, a column
  * 30 apart, vertically centred, of the brand (the icon and the word
  * "morvane" in the primary colour), the company list, and a bottom row with the version check, help, the web
- * site and the open-source licences.
+ * site and the open-source licences. A window too low for the column scrolls it instead of squeezing it.
  */
 class HomeView final : public QWidget {
     Q_OBJECT
@@ -51,6 +52,7 @@ private:
 
     ThemeRef m_theme;
     HomeActions m_actions;
+    QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
     CompanyModule* m_companies;
     WhenHost* m_version;

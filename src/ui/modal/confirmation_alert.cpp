@@ -16,7 +16,9 @@ ConfirmationAlert::ConfirmationAlert(Store& store, std::shared_ptr<const Confirm
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    auto* message = new Txt(store, TxtRole::std, m_body->message, TxtOpts{.maxLines = 0, .sel = true});
+    // Drawn by the text itself, which breaks a word longer than the line (a long name) instead of clipping
+    // it.
+    auto* message = Txt::std(store, m_body->message);
     column->addWidget(message);
     m_waiting = new WaitingBar(store);
     // The bar brings its own gap above; the column's spacing already separates it.

@@ -4,7 +4,7 @@
 
 Modal::Modal(Store& store, ModalKind kind, const BodyViews& views, std::function<void()> changed,
              QWidget* parent)
-    : ModalBase(store, parent)
+    : ModalBase(store, parent, kind == ModalKind::alert)
     , m_kind(kind)
     , m_views(views)
     , m_changed(std::move(changed))

@@ -30,18 +30,24 @@ void retire(QWidget* widget) {
 
 } // namespace
 
-ModalBase::ModalBase(Store& store, QWidget* parent)
+ModalBase::ModalBase(Store& store, QWidget* parent, bool wrapTitle)
     : QWidget(parent)
     , m_theme(store, this)
     , m_column(new QVBoxLayout(this))
     , m_header(new QHBoxLayout)
     , m_icon(new IconView(store, ModalIcons::squareRegular))
-    , m_title(Txt::header(store, QString(), Qt::AlignLeading)) {
+    , m_title(new Txt(store, TxtRole::header, QString(), {.maxLines = wrapTitle ? 0 : 1})) {
     m_column->setContentsMargins(10, 10, 10, 10);
     m_column->setSpacing(10);
     m_header->setSpacing(10);
     m_header->addWidget(m_icon, 0, Qt::AlignVCenter);
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    if (wrapTitle) {
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        m_title->setSizePolicy(policy);
+    } else {
+        m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
     m_header->addWidget(m_title, 1, Qt::AlignVCenter);
     m_column->addLayout(m_header);
 }

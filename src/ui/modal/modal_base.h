@@ -33,7 +33,8 @@ public:
     static constexpr char16_t minimizeIcon = 0xF078;
     static constexpr char16_t maximizeIcon = 0xF077;
 
-    explicit ModalBase(Store& store, QWidget* parent = nullptr);
+    // A wrapping title takes as many lines as it needs (an alert's question); any other ends in "…".
+    explicit ModalBase(Store& store, QWidget* parent = nullptr, bool wrapTitle = false);
 
     void setHeader(Icon icon, const QString& title);
     // Nothing: no minimise button; false: "Minimize"; true: "Show contents".

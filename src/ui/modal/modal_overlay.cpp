@@ -38,6 +38,9 @@ ModalOverlay::ModalOverlay(Store& store, QWidget* window)
     m_barrier->hide();
     m_date = new Modal(store, ModalKind::date, m_views, changed, this);
     m_alert = new Modal(store, ModalKind::alert, m_views, changed, this);
+    for (Modal* panel : {m_date, m_alert}) {
+        panel->setFocusPolicy(Qt::StrongFocus);
+    }
     window->installEventFilter(this);
     if (QWidget* top = window->window(); top != window) {
         top->installEventFilter(this);
@@ -133,6 +136,34 @@ void ModalOverlay::placeCentred(QWidget* panel, int maxWidth, int cap) {
     panel->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
 }
 
+void ModalOverlay::showCentred(Modal* panel, bool visible, int maxWidth, int cap) {
+    if (!visible) {
+        QWidget* focused = QApplication::focusWidget();
+        const bool hadFocus = focused && (focused == panel || panel->isAncestorOf(focused));
+        if (hadFocus) {
+            // Hidden with the focus, the panel would hand it to the next field of the window, which would
+            // then take the next Escape: it goes back to where it was, or nowhere.
+            focused->clearFocus();
+        }
+        panel->hide();
+        if (hadFocus && m_focusBefore && m_focusBefore->isVisible()) {
+            m_focusBefore->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    placeCentred(panel, maxWidth, cap);
+    if (!panel->isHidden()) {
+        return;
+    }
+    panel->show();
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != m_date && focus != m_alert && !m_date->isAncestorOf(focus) &&
+        !m_alert->isAncestorOf(focus)) {
+        m_focusBefore = focus;
+    }
+    panel->setFocus(Qt::OtherFocusReason);
+}
+
 void ModalOverlay::relayout() {
     if (!m_ready || m_laying) {
         return;
@@ -187,12 +218,10 @@ void ModalOverlay::relayout() {
     }
     for (auto [panel, maxWidth] :
          {std::pair<Modal*, int>{m_date, dateWidth}, std::pair<Modal*, int>{m_alert, qFloor(alertWidth)}}) {
-        if (panel->wantsVisible()) {
-            placeCentred(panel, maxWidth, cap);
-            panel->show();
+        const bool visible = panel->wantsVisible();
+        showCentred(panel, visible, maxWidth, cap);
+        if (visible) {
             covered += panel->geometry();
-        } else {
-            panel->hide();
         }
     }
 

@@ -22,7 +22,8 @@ class ModalManager;
  *
  * Escape anywhere in the window drops the focus of a text field that has it, or else closes the topmost panel
  * (alert, calendar, help, settings, then the docked panel opened last); a field bound with DisAction keeps
- * the key to itself.
+ * the key to itself. The alert and the calendar take the keyboard focus when they show, so Escape closes them
+ * rather than leaving a field beneath, and hand it back to where it was when they go.
  *
  * Panel bodies are shown through bodyViews(), where the views register the body classes they draw.
  */
@@ -64,6 +65,8 @@ protected:
 private:
     void trackDocked();
     void placeCentred(QWidget* panel, int maxWidth, int cap);
+    // Shows or hides the centred panel, moving the keyboard focus into it and back.
+    void showCentred(Modal* panel, bool visible, int maxWidth, int cap);
     void refreshBackdrop();
     QImage contentBeneath();
 
@@ -79,6 +82,8 @@ private:
     Modal* m_alert = nullptr;
     // The docked slots open now, in the order they opened: Escape closes the last.
     QList<ModalKind> m_docked;
+    // Where the keyboard focus was before the alert or the calendar took it.
+    QPointer<QWidget> m_focusBefore;
     Watch<OverlayNotifier> m_shown;
     Watch<SettingsModalNoti> m_settingsShown;
     Watch<AppThemeNoti> m_theme;

@@ -5,12 +5,28 @@
 #include "ui/base/tip.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
+#include <QWindow>
+
+namespace {
+
+// How often the focused window has changed: a press handler that ran a dialog changed it (and back).
+int focusWindowChanges() {
+    static int changes = 0;
+    static const bool counting = [] {
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [] { ++changes; });
+        return true;
+    }();
+    Q_UNUSED(counting);
+    return changes;
+}
+
+} // namespace
 
 BtnBase::BtnBase(Store& store, BtnSpec spec, QWidget* parent)
     : QWidget(parent)
@@ -18,6 +34,8 @@ BtnBase::BtnBase(Store& store, BtnSpec spec, QWidget* parent)
     , m_spec(std::move(spec)) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
+    // Moves without a button keep the hover and the tooltip up, whatever else came in between.
+    setMouseTracking(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (QWidget* child = m_spec.child) {
         auto* layout = new QHBoxLayout(this);
@@ -29,6 +47,7 @@ BtnBase::BtnBase(Store& store, BtnSpec spec, QWidget* parent)
     }
     setEnabled(m_spec.enabled);
     refreshCursor();
+    refreshName();
 }
 
 void BtnBase::setColors(ColorFn bg, ColorFn fg, ColorFn border) {
@@ -47,12 +66,14 @@ void BtnBase::setIcon(std::optional<Icon> icon, IconSet set) {
 
 void BtnBase::setText(const QString& text) {
     m_spec.text = text;
+    refreshName();
     updateGeometry();
     update();
 }
 
 void BtnBase::setTooltip(const QString& tooltip) {
     m_spec.tooltip = tooltip;
+    refreshName();
 }
 
 void BtnBase::setSubmit(Action submit) {
@@ -144,6 +165,13 @@ void BtnBase::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
         painter.setPen(Qt::NoPen);
     }
+    if (hasFocus()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(toQColor(theme().focus), focusRingWidth));
+        const qreal inset = focusRingWidth / 2;
+        painter.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), radius, radius);
+        painter.setPen(Qt::NoPen);
+    }
     if (!layout()) {
         paintContent(painter, box, fg);
     }
@@ -159,7 +187,10 @@ void BtnBase::mousePressEvent(QMouseEvent* event) {
     m_dragged = false;
     m_pressPos = event->position();
     update();
-    QToolTip::hideText();
+    // What the press opens may lie under the tooltip; it comes back once the pointer has left and returns.
+    m_tipHeld = true;
+    Tip::hide();
+    const int focusChanges = focusWindowChanges();
     // Any handler may close what holds this button; everything after it is read before it runs.
     const QPointer<BtnBase> self(this);
     Store* const store = &this->store();
@@ -177,9 +208,24 @@ void BtnBase::mousePressEvent(QMouseEvent* event) {
     if (hidesMenu) {
         store->notifier(menuProv).hide();
     }
+    if (self && focusWindowChanges() != focusChanges) {
+        // A dialog ran: the release, and the pointer's leaving, went to it.
+        m_pressed = false;
+        m_hovered = false;
+        update();
+    }
 }
 
 void BtnBase::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() == Qt::NoButton) {
+        if (!m_hovered) {
+            m_hovered = true;
+            update();
+        }
+        if (!Tip::shown()) {
+            showTip();
+        }
+    }
     if (m_pressed && !m_dragged &&
         (event->position() - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
         m_dragged = true;
@@ -205,19 +251,41 @@ void BtnBase::mouseReleaseEvent(QMouseEvent* event) {
 void BtnBase::enterEvent(QEnterEvent* event) {
     m_hovered = true;
     update();
-    if (isEnabled()) {
-        Tip::showAbove(this, m_spec.tooltip, tooltipOffset);
-    }
+    showTip();
     QWidget::enterEvent(event);
 }
 
 void BtnBase::leaveEvent(QEvent* event) {
     m_hovered = false;
     update();
+    // A panel opened by the press makes the window send a leave while the pointer still rests here.
+    if (m_tipHeld && !Tip::screenRect(this).contains(QCursor::pos())) {
+        m_tipHeld = false;
+    }
     if (!m_spec.tooltip.isEmpty()) {
-        QToolTip::hideText();
+        Tip::hide();
     }
     QWidget::leaveEvent(event);
+}
+
+void BtnBase::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void BtnBase::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void BtnBase::showTip() {
+    if (isEnabled() && !m_tipHeld) {
+        Tip::showAbove(this, m_spec.tooltip, tooltipOffset);
+    }
+}
+
+void BtnBase::refreshName() {
+    setAccessibleName(m_spec.tooltip.isEmpty() ? m_spec.text : m_spec.tooltip);
 }
 
 void BtnBase::changeEvent(QEvent* event) {

@@ -51,8 +51,9 @@ struct BtnSpec final {
  * The one button engine: a rounded box painted from the theme with an icon and/or a text, or a custom child.
  * Nearly every button acts as soon as the pointer goes down (onDownD, then submit, then closing the context
  * menu); only a button with a completed-tap action acts on release, so that what carries it can still be
- * dragged. A disabled button shows the disabled colours and takes no press at all. The variants (BtnStd,
- * BtnIcon, ...) only fill in the spec.
+ * dragged. A disabled button shows the disabled colours and takes no press at all. With the keyboard focus it
+ * draws a ring in the theme's focus colour. Its tooltip shows on hover above it (Tip::showAbove), and goes as
+ * soon as it is pressed. The variants (BtnStd, BtnIcon, ...) only fill in the spec.
  */
 class BtnBase : public QWidget {
     Q_OBJECT
@@ -66,6 +67,7 @@ public:
     static constexpr int widthNarrow = 26;
     static constexpr qreal iconSize = 12;
     static constexpr int tooltipOffset = 24;
+    static constexpr qreal focusRingWidth = 2;
 
     BtnBase(Store& store, BtnSpec spec, QWidget* parent = nullptr);
 
@@ -80,6 +82,7 @@ public:
     QColor background() const;
     QColor foreground() const;
     bool isPressed() const { return m_pressed; }
+    bool isHovered() const { return m_hovered; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -97,15 +100,22 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void refreshCursor();
+    void showTip();
+    // The accessible name: the tooltip, or the text of a button without one.
+    void refreshName();
 
     ThemeRef m_theme;
     BtnSpec m_spec;
     bool m_hovered = false;
     bool m_pressed = false;
+    // After a press the tooltip stays away until the pointer has really left.
+    bool m_tipHeld = false;
     // A press that moved further than a drag starts no longer completes a tap.
     bool m_dragged = false;
     QPointF m_pressPos;

@@ -160,10 +160,12 @@ void DataItems::registerView(BodyViews& views) {
 }
 
 void DataItems::reset() {
-    m_store.notifier(reqDataProv(m_kind)).resetSearch();
+    // The list's reset takes the request back to the module's, text included; the text and dates go after it,
+    // so that the list, the aggregate and the search bar all end on the one request.
     if (m_source) {
         m_source->reset();
     }
+    m_store.notifier(reqDataProv(m_kind)).resetSearch();
 }
 
 void DataItems::exportCsv() {

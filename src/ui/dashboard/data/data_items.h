@@ -50,7 +50,8 @@ public:
     // Registers the view of DataBody.
     static void registerView(BodyViews& views);
 
-    // Clears the data request's search text and dates and fetches the data list's first page again.
+    // Takes the data request back to the module's links and filters, without search text or dates, and
+    // fetches the first page again.
     void reset();
     // Writes every record the data request selects to a CSV file the user picks.
     void exportCsv();

@@ -85,7 +85,7 @@ QWidget* ModuleAggregate::lines(const std::optional<Aggregate>& agg) {
         if (agg->kind == AggKind::mny) {
             const FlowKind flow = agg->mny.value_or(0) < 0 ? FlowKind::outgoing : FlowKind::incoming;
             color = [flow](const AppTheme& t) -> std::optional<Argb> {
-                return MoveKindExt::toColor(flow, t.textLight);
+                return t.shown(MoveKindExt::toColor(flow, t.textLight));
             };
         }
         column->addWidget(new RowExp({text(m_store, agg->label.value_or(QString()) + u':'),

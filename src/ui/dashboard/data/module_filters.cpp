@@ -56,8 +56,8 @@ FilterDef paymentFlow() {
                              }
                              return Icon(*status ? Icons::arrowUp : Icons::arrowDown);
                          },
-                     .color = [](const AppTheme&, bool status) -> std::optional<Argb> {
-                         return status ? Colors::success : Colors::error;
+                     .color = [](const AppTheme& t, bool status) -> std::optional<Argb> {
+                         return status ? t.success : t.error;
                      }};
 }
 

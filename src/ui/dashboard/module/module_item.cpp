@@ -43,6 +43,8 @@ ModuleItem::ModuleItem(Store& store, ModuleItemSpec spec, QWidget* parent)
     QWidget* content = m_spec.listLayout ? listContent(labels) : gridContent(labels);
     m_button = new BtnEntity(store, m_spec.selected, content, m_spec.press, this);
     MenuPortal::secondary(store, m_button, [this] { return menuItems(); });
+    connect(m_name, &Txt::cutChanged, m_button,
+            [this](bool cut) { m_button->setTooltip(cut ? m_spec.name : QString()); });
     m_topLeft = overlay(m_spec.topLeft, this);
     m_topRight = overlay(m_spec.topRight, this);
     m_bottomRight = overlay(m_spec.bottomRight, this);
@@ -67,8 +69,8 @@ QWidget* ModuleItem::labelBlock(Store& store) {
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    Txt* name = Txt::item(store, m_spec.name, align);
-    column->addWidget(name);
+    m_name = Txt::item(store, m_spec.name, align);
+    column->addWidget(m_name);
     std::vector<const SubLabel*> shown;
     for (const SubLabel& label : m_spec.subLabels) {
         if (label.text && !label.text->isEmpty()) {
@@ -227,7 +229,7 @@ ModuleItemSpec spec(Store& store, EntityKind kind, const QString& name,
         const QString text = store.read(moneyProv).fmt(price);
         out.bottomRight = [s, text] {
             return new ModuleItemCornerLabel(*s, text, Qt::AlignRight, std::nullopt,
-                                             [](const AppTheme&) { return priceColor; });
+                                             [](const AppTheme& t) { return t.shown(priceColor); });
         };
     }
     return out;

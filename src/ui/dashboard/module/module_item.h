@@ -96,6 +96,8 @@ private:
     Watch<DropModalNotifier> m_drop;
     BtnEntity* m_button = nullptr;
     IconView* m_icon = nullptr;
+    // The record's name; while its lines cut it, the tile's tooltip shows it whole.
+    Txt* m_name = nullptr;
     QWidget* m_topLeft = nullptr;
     QWidget* m_topRight = nullptr;
     QWidget* m_bottomRight = nullptr;

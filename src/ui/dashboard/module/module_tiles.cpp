@@ -79,11 +79,13 @@ ColorFn flowColor(std::optional<FlowKind> flow) {
     if (!flow) {
         return [](const AppTheme& t) { return t.textLight; };
     }
-    return [flow = *flow](const AppTheme& t) { return MoveKindExt::toColor(flow, t.textLight); };
+    return [flow = *flow](const AppTheme& t) { return t.shown(MoveKindExt::toColor(flow, t.textLight)); };
 }
 
 ColorFn statusColor(MovementStatus status) {
-    return [status](const AppTheme& t) { return MovementStatusExt::toColor(status, t.primary, t.text); };
+    return [status](const AppTheme& t) {
+        return t.shown(MovementStatusExt::toColor(status, t.primary, t.text));
+    };
 }
 
 std::optional<QString> endName(const std::optional<AddressModel>& address) {

@@ -460,9 +460,14 @@ void CalDatePicker2::clear() {
 }
 
 void CalDatePicker2::done() {
-    if (!m_error) {
+    if (canFinish()) {
         finish(m_value);
     }
+}
+
+bool CalDatePicker2::canFinish() const {
+    // Paging the months picks nothing: with no day picked there is nothing to finish with.
+    return !m_error && m_value.has_value();
 }
 
 void CalDatePicker2::change(std::optional<QDateTime> value, bool refreshBoxes) {
@@ -476,7 +481,7 @@ void CalDatePicker2::refresh(bool refreshBoxes) {
     m_calendar->setSelected(m_value ? std::optional<QDate>(m_value->date()) : std::nullopt);
     m_clear->setVisible(m_value.has_value());
     m_valueTxt->setText(m_value ? (m_body->withTime ? Fmt::dt(*m_value) : Fmt::dtnt(*m_value)) : QString());
-    m_done->setEnabled(!m_error);
+    m_done->setEnabled(canFinish());
     if (m_amPm) {
         // Noon and the hours after it are the afternoon.
         m_amPm->setText(base().time().hour() >= 12 ? u"pm"_s : u"am"_s);

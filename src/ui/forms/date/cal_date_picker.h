@@ -88,7 +88,8 @@ private:
 /*
  * The date picker of the date slot: the calendar, with `withTime` a row with the hour and minute boxes, the
  * am/pm toggle and "Set to current time", and the bottom row with "Clear date" (while a value is set), the
- * value, "Set date to today" and "Done", which stays disabled while the validator refuses the value. Every
+ * value, "Set date to today" and "Done", which stays disabled while no day is picked or the validator refuses
+ * the value (paging the months picks nothing, and Done never finishes without a sign). Every
  * change checks the value again and shows the validator's message as the date panel's error. Finishing hands
  * the value (nothing when cleared) to the caller and closes the date slot. The view of DateBody; owned by
  * the date panel.
@@ -124,6 +125,8 @@ public:
     void setToday();
     void clear();
     void done();
+    // Whether "Done" finishes: a day is picked and the validator accepts the value.
+    bool canFinish() const;
 
     CalMonthView* calendar() const { return m_calendar; }
     QLineEdit* hourBox() const { return m_hour; }
