@@ -6,8 +6,9 @@
 # writes absolute paths into the batch files, so a second clone could not reuse the compiler cache's objects; these
 # batch files include their sources by paths relative to themselves, the same text in every clone.
 #
-# A file with compile options of its own (modal/blur.cpp) is compiled alone. Everything at file scope of one batch
-# shares a translation unit: names in anonymous namespaces must not repeat between the files of a target.
+# A file with compile options or defines of its own (modal/blur.cpp, the tests' support file) is compiled alone.
+# Everything at file scope of one batch shares a translation unit: names in anonymous namespaces must not repeat
+# between the files of a target.
 
 option(MORVANE_UNITY "Compile the files of each target in batches" ON)
 set(MORVANE_UNITY_BATCH 8 CACHE STRING "Files per batch")
@@ -28,7 +29,8 @@ function(morvane_unity_now target)
     foreach(source IN LISTS sources)
         get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${dir}")
         get_source_file_property(options "${source}" COMPILE_OPTIONS)
-        if(path MATCHES "\\.cpp$" AND EXISTS "${path}" AND NOT options)
+        get_source_file_property(defines "${source}" COMPILE_DEFINITIONS)
+        if(path MATCHES "\\.cpp$" AND EXISTS "${path}" AND NOT options AND NOT defines)
             list(APPEND batchable "${path}")
         endif()
     endforeach()
