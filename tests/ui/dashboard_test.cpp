@@ -282,6 +282,8 @@ TEST_F(CanvasTest, AContextMenuFromInsideTheZoomedCanvasOpensAtThePointer) {
     EXPECT_EQ(at, QPoint(444, 324));
     QTest::mousePress(canvas->viewport(), Qt::RightButton, {}, canvas->viewport()->mapFrom(&window, at));
     const MenuState menu = store.read(menuProv);
+    // Released, or the button would stay held for the tests after this one.
+    QTest::mouseRelease(canvas->viewport(), Qt::RightButton, {}, canvas->viewport()->mapFrom(&window, at));
     ASSERT_TRUE(menu.shown);
     EXPECT_EQ(menu.pos, QPointF(at));
 }

@@ -112,7 +112,7 @@ protected:
         if (!item) {
             return {};
         }
-        QTest::mousePress(item->button(), Qt::RightButton, {}, item->button()->rect().center());
+        QTest::mouseClick(item->button(), Qt::RightButton, {}, item->button()->rect().center());
         settle();
         QStringList out;
         for (const MenuItem& entry : store.read(menuProv).items) {
@@ -360,7 +360,7 @@ TEST_F(ModuleTest, AProcuredMovementOffersDeleteButNeverEdit) {
     EXPECT_EQ(menuOf(tile(module, u"procured"_s)), QStringList{u"Delete"_s});
 
     // Delete asks first, then takes exactly that record out.
-    QTest::mousePress(tile(module, u"procured"_s)->button(), Qt::RightButton);
+    QTest::mouseClick(tile(module, u"procured"_s)->button(), Qt::RightButton);
     store.read(menuProv).items.last().action();
     settle();
     const ModalState alert = store.read(modalProv(ModalKind::alert));

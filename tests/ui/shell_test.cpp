@@ -60,7 +60,7 @@ protected:
     static bool folderExists(const QString& name) { return QDir(*Paths::companyDir(name).value()).exists(); }
     void openMenu(CompanyTile* tile) {
         ASSERT_NE(tile, nullptr);
-        QTest::mousePress(tile->button(), Qt::RightButton, {}, tile->button()->rect().center());
+        QTest::mouseClick(tile->button(), Qt::RightButton, {}, tile->button()->rect().center());
         settle();
     }
     void submit() {

@@ -92,7 +92,6 @@ qreal CanvasViewer::minScale() const {
 }
 
 void CanvasViewer::zoomTo(qreal scale, QPointF anchor) {
-    m_moved = true;
     m_fitted = false;
     const qreal next = std::clamp(scale, qMin(minScale(), maxScale), maxScale);
     const QPointF contentPoint = (anchor - m_offset) / m_scale;
@@ -107,7 +106,6 @@ void CanvasViewer::zoomBy(qreal factor, QPointF anchor) {
 }
 
 void CanvasViewer::panBy(QPointF delta) {
-    m_moved = true;
     m_fitted = false;
     m_offset += delta;
     keepContentInView();

@@ -71,11 +71,10 @@ public:
     // coordinates) where it is.
     void zoomTo(qreal scale, QPointF anchor);
     void panBy(QPointF delta);
-    // Whether the view was zoomed or panned since it was made (fitting does not count).
-    bool moved() const { return m_moved; }
-    // Fitted and not moved since: the view fits again when the content or the window changes size.
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The whole width of the content in view, `fitEdge` from the left and top edges, at zoom 1 at most.
+    // The whole width of the content in view, `fitEdge` from the left and top edges, at zoom 1 at most. The
+    // view stays fitted, fitting again when the content's width or the view's size changes, until it is
+    // zoomed or panned.
     void fitToWindow();
 
     // The content with its margin, as embedded in the scene.
@@ -112,7 +111,6 @@ private:
     QWidget* m_frame;
     QGraphicsProxyWidget* m_proxy;
     qreal m_scale = 1;
-    bool m_moved = false;
     bool m_fitted = false;
     QPointF m_offset;
 

@@ -37,10 +37,6 @@ protected:
     void resizeEvent(QResizeEvent*) override {
         constexpr int edge = DashboardView::edge;
         m_canvas->setGeometry(rect());
-        // The dashboard opens fitted to the page, and follows the page's size until it is zoomed or panned.
-        if (!m_canvas->moved() && !size().isEmpty()) {
-            m_canvas->fitToWindow();
-        }
         m_topLeft->setGeometry(QRect(QPoint(edge, edge), m_topLeft->sizeHint()));
         int right = width() - edge;
         for (auto it = m_topRight.crbegin(); it != m_topRight.crend(); ++it) {
@@ -114,6 +110,8 @@ QWidget* DashboardView::loadedPage(const CompanyModel&) {
         store, exitIcon, [this] { m_exit(); }, QStringLiteral("Exit company"));
     exit->setObjectName(QStringLiteral("exit"));
     auto* canvas = new CanvasViewer(store, content);
+    // The dashboard opens fitted to the page, and follows the page's size until it is zoomed or panned.
+    canvas->fitToWindow();
     BtnBase* fit = BtnIcon::bg(
         store, fitIcon, [canvas] { canvas->fitToWindow(); }, QStringLiteral("Fit to window"));
     fit->setObjectName(QStringLiteral("fit"));

@@ -397,7 +397,7 @@ void shootApp(Store& store, const Save& save,
         settle(50);
 
         if (CompanyTile* tile = tileOf(app, u"Harbour Goods"_s)) {
-            QTest::mousePress(tile->button(), Qt::RightButton, {}, tile->button()->rect().center());
+            QTest::mouseClick(tile->button(), Qt::RightButton, {}, tile->button()->rect().center());
             settle(50);
             save(&app, u"company-menu"_s);
             store.notifier(menuProv).hide();
