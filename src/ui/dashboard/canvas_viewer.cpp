@@ -1,8 +1,10 @@
 #include "ui/dashboard/canvas_viewer.h"
 
+#include "ui/base/accessible.h"
 #include "ui/base/dis_action.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGestureEvent>
 #include <QGraphicsProxyWidget>
@@ -47,6 +49,87 @@ namespace {
 
 // A wheel notch (120) zooms by this factor.
 constexpr qreal notchZoom = 1.15;
+// How far inside the view's edge a control that takes the focus is brought.
+constexpr qreal focusRoom = 20;
+
+// The canvas to assistive technology: its one child is the embedded content, not the view's own viewport.
+class CanvasInterface final : public A11y::Widget {
+public:
+    explicit CanvasInterface(CanvasViewer* canvas)
+        : A11y::Widget(canvas, QAccessible::Pane) {}
+
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(canvas()->frame()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child->object() == canvas()->frame() ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        QAccessibleInterface* content = child(0);
+        return content && content->rect().contains(x, y) ? content : nullptr;
+    }
+
+private:
+    CanvasViewer* canvas() const { return static_cast<CanvasViewer*>(widget()); }
+};
+
+// The embedded content: a window of its own to Qt, in the tree under the canvas that shows it.
+class ContentInterface final : public A11y::Widget {
+public:
+    ContentInterface(QWidget* content, CanvasViewer* canvas)
+        : A11y::Widget(content, QAccessible::Grouping)
+        , m_canvas(canvas) {}
+
+    QAccessibleInterface* parent() const override {
+        return m_canvas ? QAccessible::queryAccessibleInterface(m_canvas.data()) : A11y::Widget::parent();
+    }
+
+private:
+    QPointer<CanvasViewer> m_canvas;
+};
+
+// Brings whatever inside the content takes the focus into view. The window sees only the canvas as focused, so
+// the focus events of the content's widgets are the only sign of it.
+class FocusFollower final : public QObject {
+public:
+    explicit FocusFollower(CanvasViewer* canvas)
+        : QObject(canvas)
+        , m_canvas(canvas) {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType() &&
+            m_canvas->frame()->isAncestorOf(static_cast<QWidget*>(watched))) {
+            m_canvas->bringIntoView(static_cast<QWidget*>(watched));
+        }
+        return false;
+    }
+
+private:
+    CanvasViewer* m_canvas;
+};
+
+QAccessibleInterface* canvasFactory(const QString&, QObject* object) {
+    if (auto* canvas = qobject_cast<CanvasViewer*>(object)) {
+        return new CanvasInterface(canvas);
+    }
+    if (!object || !object->isWidgetType()) {
+        return nullptr;
+    }
+    auto* widget = static_cast<QWidget*>(object);
+    const QGraphicsProxyWidget* proxy = widget->graphicsProxyWidget();
+    if (!proxy || !proxy->scene()) {
+        return nullptr;
+    }
+    for (QGraphicsView* view : proxy->scene()->views()) {
+        if (auto* canvas = qobject_cast<CanvasViewer*>(view)) {
+            return new ContentInterface(widget, canvas);
+        }
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -55,6 +138,12 @@ CanvasViewer::CanvasViewer(Store& store, QWidget* content, QWidget* parent)
     , m_theme(store, this, [this] { setBackgroundBrush(toQColor(m_theme->canvas)); })
     , m_scene(new QGraphicsScene(this))
     , m_frame(new QWidget) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(canvasFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
+    setAccessibleName(QStringLiteral("Canvas"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -74,6 +163,7 @@ CanvasViewer::CanvasViewer(Store& store, QWidget* content, QWidget* parent)
     layout->addWidget(content);
     m_frame->adjustSize();
     m_frame->installEventFilter(this);
+    new FocusFollower(this);
     m_proxy = m_scene->addWidget(m_frame);
     m_proxy->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     apply();
@@ -147,6 +237,29 @@ bool CanvasViewer::eventFilter(QObject* watched, QEvent* event) {
         fitToWindow();
     }
     return QGraphicsView::eventFilter(watched, event);
+}
+
+void CanvasViewer::bringIntoView(QWidget* widget) {
+    A11y::reveal(widget);
+    const QRectF inFrame(QPointF(widget->mapTo(m_frame, QPoint(0, 0))), QSizeF(widget->size()));
+    const QRectF shown(m_offset + inFrame.topLeft() * m_scale, inFrame.size() * m_scale);
+    const QRectF room = QRectF(viewport()->rect()).adjusted(focusRoom, focusRoom, -focusRoom, -focusRoom);
+    // Its far edge into the room, then its near edge, which wins for a control larger than the view.
+    const auto axis = [](qreal low, qreal high, qreal roomLow, qreal roomHigh) {
+        qreal d = 0;
+        if (high > roomHigh) {
+            d = roomHigh - high;
+        }
+        if (low + d < roomLow) {
+            d = roomLow - low;
+        }
+        return d;
+    };
+    const QPointF delta(axis(shown.left(), shown.right(), room.left(), room.right()),
+                        axis(shown.top(), shown.bottom(), room.top(), room.bottom()));
+    if (!delta.isNull()) {
+        panBy(delta);
+    }
 }
 
 void CanvasViewer::apply() {

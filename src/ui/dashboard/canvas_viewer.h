@@ -46,6 +46,7 @@ QPointF step(QPointF pos, const QRectF& edge);
  * inside the canvas is told its anchor in content coordinates (the embedded tree's own top level); the
  * canvas moves it to the window point it stands for. For the window only this view has the focus, so
  * Escape in a text field on the canvas is handled here: it leaves the field, as it does in a panel.
+ * Assistive technology finds the content under the canvas, its boxes where they show at the current zoom.
  */
 class CanvasViewer final : public QGraphicsView {
     Q_OBJECT
@@ -76,6 +77,10 @@ public:
     // view stays fitted, fitting again when the content's width or the view's size changes, until it is
     // zoomed or panned.
     void fitToWindow();
+
+    // Pans just far enough for a widget of the content to show whole (its near edge for one larger than the
+    // view), after the scroll areas around it scrolled it into theirs; the focus moving to one does this.
+    void bringIntoView(QWidget* widget);
 
     // The content with its margin, as embedded in the scene.
     QWidget* frame() const { return m_frame; }

@@ -31,6 +31,13 @@ public:
         for (QWidget* button : m_topRight) {
             button->setParent(this);
         }
+        // Tab in reading order: the top left button, the top right ones from left to right, then the canvas.
+        QWidget* previous = m_topLeft;
+        for (QWidget* button : m_topRight) {
+            setTabOrder(previous, button);
+            previous = button;
+        }
+        setTabOrder(previous, m_canvas);
     }
 
 protected:

@@ -89,7 +89,12 @@ TextBox::TextBox(Store& store, TxtSpec spec, QWidget* parent)
         if (!m_spec.allowed.isEmpty()) {
             m_line->setValidator(new QRegularExpressionValidator(QRegularExpression(m_spec.allowed), m_line));
         }
-        connect(m_line, &QLineEdit::textEdited, this, [this](const QString& text) { emit edited(text); });
+        // Any change but the field's own: typing, a paste, an input method, assistive technology.
+        connect(m_line, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (!m_setting) {
+                emit edited(text);
+            }
+        });
         connect(m_line, &QLineEdit::returnPressed, this, [this] { enterPressed(m_line); });
         layout->addWidget(m_line);
     } else {

@@ -1,12 +1,27 @@
 #include "ui/forms/fld_det.h"
 
+#include "ui/base/accessible.h"
+#include "ui/base/buttons/btn_base.h"
 #include "ui/base/error_text.h"
 #include "ui/base/txt.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace {
+
+// What assistive technology should find labelled: the text box of a text field, else the control itself.
+QWidget* labelledPart(QWidget* control) {
+    if (auto* line = control->findChild<QLineEdit*>()) {
+        return line;
+    }
+    if (auto* plain = control->findChild<QPlainTextEdit*>()) {
+        return plain;
+    }
+    return control;
+}
 
 QWidget* labelRow(Txt* label, Txt* mark) {
     auto* row = new QWidget;
@@ -68,18 +83,36 @@ FldDet::FldDet(Store& store, FldDetSpec spec, QWidget* child, QWidget* parent)
     }
     column->addWidget(m_error);
     column->addWidget(m_desc);
+    if (m_spec.label) {
+        QWidget* part = labelledPart(m_child);
+        if (auto* button = qobject_cast<BtnBase*>(part)) {
+            button->setAccessibleLabel(*m_spec.label);
+        } else {
+            if (part == m_child) {
+                A11y::setRole(part, QAccessible::Grouping);
+            }
+            part->setAccessibleName(*m_spec.label);
+        }
+    }
     setDesc(std::nullopt);
 }
 
 void FldDet::setError(const std::optional<QString>& error) {
     m_error->setError(error.value_or(QString()));
     m_error->setVisible(error.has_value());
+    describe();
 }
 
 void FldDet::setDesc(const std::optional<QString>& desc) {
     const std::optional<QString> shown = desc ? desc : m_spec.desc;
     m_desc->setText(shown.value_or(QString()));
     m_desc->setVisible(shown.has_value() && !shown->isEmpty());
+    describe();
+}
+
+void FldDet::describe() {
+    const std::optional<QString> message = error();
+    labelledPart(m_child)->setAccessibleDescription(message ? *message : descText());
 }
 
 std::optional<QString> FldDet::error() const {

@@ -27,7 +27,8 @@ struct FldDetSpec final {
  * The frame of every field: the label (plain text, followed by a bold " *" in the error colour when the field
  * is required), the control, the field's error message in the compact error box and the help text in the
  * secondary label style. Vertically 5 apart; horizontally the label (5 down) and the control share a row 10
- * apart, with error and help below, 10 apart. Owns the control.
+ * apart, with error and help below, 10 apart. Owns the control. Assistive technology finds the control (the
+ * text box of a text field) named by the label and described by the error or the help text.
  */
 class FldDet final : public QWidget {
     Q_OBJECT
@@ -50,6 +51,9 @@ public:
     QWidget* control() const { return m_child; }
 
 private:
+    // What assistive technology reads besides the label: the error while it shows, else the help text.
+    void describe();
+
     Store& m_store;
     FldDetSpec m_spec;
     QWidget* m_child;

@@ -2,6 +2,7 @@
 
 #include "state/ent_acts.h"
 #include "state/file_acts.h"
+#include "ui/base/accessible.h"
 #include "ui/base/base_cont.h"
 #include "ui/base/base_when.h"
 #include "ui/base/buttons/btn_entity.h"
@@ -13,6 +14,7 @@
 #include "ui/modal/menu_portal.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -77,11 +79,13 @@ CompanyTile::CompanyTile(Store& store, int position, const CompanyModel& company
                          [this] {
                              m_name->setText(name());
                              m_button->setTooltip(m_name->isCut() ? name() : QString());
+                             nameButton();
                          }))
     , m_name(Txt::item(store, m_item.value().name.value_or(QString()))) {
     m_button = new BtnEntity(store, false, tileContent(store, m_name),
                              [this, enter = std::move(enter)] { enter(m_item.value()); });
     m_button->setParent(this);
+    nameButton();
     // The name's two lines may cut a long one: the tile then shows it whole in its tooltip.
     connect(m_name, &Txt::cutChanged, m_button,
             [this](bool cut) { m_button->setTooltip(cut ? name() : QString()); });
@@ -96,6 +100,10 @@ CompanyTile::CompanyTile(Store& store, int position, const CompanyModel& company
 
 QString CompanyTile::name() const {
     return m_item.value().name.value_or(QString());
+}
+
+void CompanyTile::nameButton() {
+    m_button->setAccessibleLabel(name() + QStringLiteral(", ") + EntityKindExt::toDisplayName(EntityKind::company));
 }
 
 void CompanyTile::resizeEvent(QResizeEvent*) {
@@ -136,6 +144,25 @@ int TileGrid::heightForWidth(int width) const {
     const int cols = columns(width);
     const int rows = int((m_tiles.size() + cols - 1) / cols);
     return rows * side(width) + (rows - 1) * gap;
+}
+
+void TileGrid::keyPressEvent(QKeyEvent* event) {
+    const QWidget* focus = focusWidget();
+    int at = -1;
+    for (qsizetype i = 0; i < m_tiles.size() && focus; ++i) {
+        if (m_tiles.at(i)->isAncestorOf(focus)) {
+            at = int(i);
+        }
+    }
+    const std::optional<int> to = A11y::arrowStep(event->key(), at, int(m_tiles.size()), columns(width()));
+    if (!to) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (auto* tile = qobject_cast<CompanyTile*>(m_tiles.at(*to))) {
+        tile->button()->setFocus(Qt::TabFocusReason);
+    }
 }
 
 void TileGrid::resizeEvent(QResizeEvent*) {
@@ -208,6 +235,7 @@ QWidget* CompanyModule::listView(const ListState<CompanyModel>& list) {
     }
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));

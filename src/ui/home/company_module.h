@@ -29,7 +29,7 @@ void del(Store& store, int position, const CompanyModel& company);
 /*
  * One company tile: a square entity button with the company icon over the name (two lines at most). It
  * follows its record's cell, so a rename shows in place. A press enters the company; a secondary press opens
- * the menu with Edit and Delete. Not draggable.
+ * the menu with Edit and Delete. Not draggable. Assistive technology reads the name and the kind.
  */
 class CompanyTile final : public QWidget {
     Q_OBJECT
@@ -50,6 +50,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Names the button for assistive technology: the company's name and kind.
+    void nameButton();
+
     Watch<EntItemNoti<CompanyModel>> m_item;
     BtnEntity* m_button;
     Txt* m_name;
@@ -80,6 +83,8 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
+    // The arrow keys move the focus between the tiles.
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "ui/modal/modal_base.h"
 
 #include "state/modal_notifier.h"
+#include "ui/base/accessible.h"
 #include "ui/base/buttons/btn_icon.h"
 #include "ui/base/error_text.h"
 #include "ui/base/fit_scroll.h"
@@ -50,11 +51,13 @@ ModalBase::ModalBase(Store& store, QWidget* parent, bool wrapTitle)
     }
     m_header->addWidget(m_title, 1, Qt::AlignVCenter);
     m_column->addLayout(m_header);
+    A11y::setRole(this, QAccessible::Dialog);
 }
 
 void ModalBase::setHeader(Icon icon, const QString& title) {
     m_icon->setIcon(icon);
     m_title->setText(title);
+    setAccessibleName(title);
 }
 
 void ModalBase::setMinimizeButton(std::optional<bool> minimized, std::function<void()> onMinimize,

@@ -12,6 +12,7 @@
 #include "ui/dashboard/canvas_viewer.h"
 #include "ui/dashboard/dashboard_view.h"
 #include "ui/dashboard/data/data_items.h"
+#include "ui/dashboard/search/fld_search.h"
 #include "ui/forms/base_form.h"
 #include "ui/help/help_modal.h"
 #include "ui/home/company_module.h"
@@ -302,6 +303,14 @@ void shootDashboard(Store& store, MainApp& app, const CompanyModel& company, boo
         settle(100);
         save(&app, u"dashboard-overview"_s);
         canvas->zoomTo(1, QPointF(0, 0));
+        // A module's search bar, open.
+        if (auto* toggle = canvas->frame()->findChild<SearchToggle*>()) {
+            press(toggle->button());
+            settle(100);
+            save(&app, u"search"_s);
+            press(toggle->button());
+            settle(50);
+        }
     }
 
     DataItems::open(store, EntityKind::invoice);

@@ -3,6 +3,7 @@
 #include "state/modal_notifier.h"
 #include "state/settings_noti.h"
 #include "ui/app_shell/main_app.h"
+#include "ui/base/accessible.h"
 #include "ui/base/buttons/btn_base.h"
 #include "ui/base/buttons/btn_std.h"
 #include "ui/base/txt.h"
@@ -198,19 +199,53 @@ void shootAll(Store& store, Shooter& shot) {
 
 } // namespace
 
+// `--a11y`: walks the accessibility tree of every view the app's tour reaches instead of shooting it, and prints
+// one line per view.
+int audit() {
+    Store store;
+    ThemeApplier applier(store);
+    store.notifier(themeProv).update(SettingsNoti::defaults());
+    int faults = 0;
+    Screens::shootApp(
+        store,
+        [&faults](QWidget* view, const QString& name) {
+            settle();
+            const A11y::Audit found = A11y::audit(view->window());
+            QTextStream out(stdout);
+            out << "A11Y screen=" << name << " controls=" << found.controls << " unnamed=" << found.unnamed.size()
+                << " no_action=" << found.noAction.size() << " unreachable=" << found.unreachable.size()
+                << Qt::endl;
+            const auto list = [&out](const char* what, const QStringList& lines) {
+                for (const QString& line : lines) {
+                    out << "  " << what << ": " << line << Qt::endl;
+                }
+            };
+            list("unnamed", found.unnamed);
+            list("no action", found.noAction);
+            list("unreachable", found.unreachable);
+            faults += int(found.unnamed.size() + found.noAction.size() + found.unreachable.size());
+            return true;
+        },
+        [](const QImage&, const QString&) { return true; });
+    return faults == 0 ? 0 : 1;
+}
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     if (argc < 2) {
-        QTextStream(stderr) << "usage: morvane_screens <out-dir>" << Qt::endl;
+        QTextStream(stderr) << "usage: morvane_screens <out-dir> | --a11y" << Qt::endl;
         return 2;
+    }
+    if (const ResV fonts = Fonts::load(); fonts.isErr()) {
+        QTextStream(stderr) << fonts.errorText() << Qt::endl;
+        return 1;
+    }
+    if (qstrcmp(argv[1], "--a11y") == 0) {
+        return audit();
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!QDir().mkpath(out.path())) {
         QTextStream(stderr) << "cannot make " << out.path() << Qt::endl;
-        return 1;
-    }
-    if (const ResV fonts = Fonts::load(); fonts.isErr()) {
-        QTextStream(stderr) << fonts.errorText() << Qt::endl;
         return 1;
     }
     bool ok = true;

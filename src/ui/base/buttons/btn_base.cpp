@@ -1,6 +1,7 @@
 #include "ui/base/buttons/btn_base.h"
 
 #include "state/menu_notifier.h"
+#include "ui/base/accessible.h"
 #include "ui/base/icon_view.h"
 #include "ui/base/tip.h"
 
@@ -8,6 +9,7 @@
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -32,7 +34,9 @@ BtnBase::BtnBase(Store& store, BtnSpec spec, QWidget* parent)
     : QWidget(parent)
     , m_theme(store, this)
     , m_spec(std::move(spec)) {
-    setFocusPolicy(Qt::NoFocus);
+    A11y::install();
+    // Tab reaches it; a click does not take the focus away from the field being typed in.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     // Moves without a button keep the hover and the tooltip up, whatever else came in between.
     setMouseTracking(true);
@@ -78,6 +82,46 @@ void BtnBase::setTooltip(const QString& tooltip) {
 
 void BtnBase::setSubmit(Action submit) {
     m_spec.submit = std::move(submit);
+}
+
+void BtnBase::setAccessibleLabel(const QString& label) {
+    m_accessibleLabel = label;
+    refreshName();
+}
+
+void BtnBase::press() {
+    if (!isEnabled()) {
+        return;
+    }
+    Tip::hide();
+    const QPointer<BtnBase> self(this);
+    const QPointF centre = QRectF(rect()).center();
+    if (!runDown(TapDown{centre, mapTo(window(), centre.toPoint())}) || !self) {
+        return;
+    }
+    if (Action tap = m_spec.onTap) {
+        tap();
+    }
+}
+
+bool BtnBase::runDown(const TapDown& down) {
+    // Any handler may close what holds this button; everything after it is read before it runs.
+    const QPointer<BtnBase> self(this);
+    Store* const store = &this->store();
+    const bool hidesMenu = m_spec.hidesMenu;
+    if (TapDownFn onDown = m_spec.onDownD) {
+        onDown(down);
+    }
+    if (!self) {
+        return false;
+    }
+    if (Action submit = m_spec.submit) {
+        submit();
+    }
+    if (hidesMenu) {
+        store->notifier(menuProv).hide();
+    }
+    return !self.isNull();
 }
 
 QColor BtnBase::background() const {
@@ -191,24 +235,8 @@ void BtnBase::mousePressEvent(QMouseEvent* event) {
     m_tipHeld = true;
     Tip::hide();
     const int focusChanges = focusWindowChanges();
-    // Any handler may close what holds this button; everything after it is read before it runs.
-    const QPointer<BtnBase> self(this);
-    Store* const store = &this->store();
-    const bool hidesMenu = m_spec.hidesMenu;
-    const TapDown down{event->position(), mapTo(window(), event->position().toPoint())};
-    if (TapDownFn onDown = m_spec.onDownD) {
-        onDown(down);
-    }
-    if (!self) {
-        return;
-    }
-    if (Action submit = m_spec.submit) {
-        submit();
-    }
-    if (hidesMenu) {
-        store->notifier(menuProv).hide();
-    }
-    if (self && focusWindowChanges() != focusChanges) {
+    if (runDown(TapDown{event->position(), mapTo(window(), event->position().toPoint())}) &&
+        focusWindowChanges() != focusChanges) {
         // A dialog ran: the release, and the pointer's leaving, went to it.
         m_pressed = false;
         m_hovered = false;
@@ -248,6 +276,27 @@ void BtnBase::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+void BtnBase::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Select:
+        if (plain) {
+            event->accept();
+            if (!event->isAutoRepeat()) {
+                press();
+            }
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void BtnBase::enterEvent(QEnterEvent* event) {
     m_hovered = true;
     update();
@@ -285,7 +334,11 @@ void BtnBase::showTip() {
 }
 
 void BtnBase::refreshName() {
-    setAccessibleName(m_spec.tooltip.isEmpty() ? m_spec.text : m_spec.tooltip);
+    if (!m_accessibleLabel.isEmpty()) {
+        setAccessibleName(m_accessibleLabel);
+    } else {
+        setAccessibleName(m_spec.tooltip.isEmpty() ? m_spec.text : m_spec.tooltip);
+    }
 }
 
 void BtnBase::changeEvent(QEvent* event) {

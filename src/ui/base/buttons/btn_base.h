@@ -4,6 +4,7 @@
 #include "ui/fonts.h"
 #include "ui/theme_ref.h"
 
+#include <QAccessible>
 #include <QPointF>
 #include <QPointer>
 #include <QWidget>
@@ -51,9 +52,11 @@ struct BtnSpec final {
  * The one button engine: a rounded box painted from the theme with an icon and/or a text, or a custom child.
  * Nearly every button acts as soon as the pointer goes down (onDownD, then submit, then closing the context
  * menu); only a button with a completed-tap action acts on release, so that what carries it can still be
- * dragged. A disabled button shows the disabled colours and takes no press at all. With the keyboard focus it
- * draws a ring in the theme's focus colour. Its tooltip shows on hover above it (Tip::showAbove), and goes as
- * soon as it is pressed. The variants (BtnStd, BtnIcon, ...) only fill in the spec.
+ * dragged. A disabled button shows the disabled colours and takes no press at all. Tab reaches it; with the
+ * keyboard focus it draws a ring in the theme's focus colour, and Space or Enter presses it as a click does.
+ * Its tooltip shows on hover above it (Tip::showAbove), and goes as soon as it is pressed. Assistive technology
+ * sees a button (or the variant's role) named by its tooltip or text, whose press action is the click's. The
+ * variants (BtnStd, BtnIcon, ...) only fill in the spec.
  */
 class BtnBase : public QWidget {
     Q_OBJECT
@@ -76,6 +79,13 @@ public:
     void setText(const QString& text);
     void setTooltip(const QString& tooltip);
     void setSubmit(Action submit);
+    // The name assistive technology reads, in place of the tooltip or text (a tile's record and kind).
+    void setAccessibleLabel(const QString& label);
+    // What a completed click does, all at once: the keyboard's and assistive technology's press.
+    void press();
+    // The role assistive technology reports, and the on/off state of a button that shows one.
+    virtual QAccessible::Role accessibleRole() const { return QAccessible::Button; }
+    virtual std::optional<bool> checkedState() const { return std::nullopt; }
 
     const BtnSpec& spec() const { return m_spec; }
     // The colours drawn now.
@@ -98,6 +108,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -107,11 +118,14 @@ protected:
 private:
     void refreshCursor();
     void showTip();
-    // The accessible name: the tooltip, or the text of a button without one.
+    // Runs the press-down actions (onDownD, submit, closing the menu); false when they deleted this button.
+    bool runDown(const TapDown& down);
+    // The accessible name: the label, else the tooltip, else the text.
     void refreshName();
 
     ThemeRef m_theme;
     BtnSpec m_spec;
+    QString m_accessibleLabel;
     bool m_hovered = false;
     bool m_pressed = false;
     // After a press the tooltip stays away until the pointer has really left.

@@ -1,5 +1,6 @@
 #include "ui/base/buttons/btn_enum.h"
 
+#include "ui/base/accessible.h"
 #include "ui/base/icon_view.h"
 
 #include <QFontMetricsF>
@@ -13,7 +14,10 @@ BtnEnum::BtnEnum(Store& store, bool selected, Icon icon, const QString& label, A
 }
 
 void BtnEnum::setSelected(bool selected) {
-    m_selected = selected;
+    if (selected != m_selected) {
+        m_selected = selected;
+        A11y::checkedChanged(this);
+    }
     update();
 }
 

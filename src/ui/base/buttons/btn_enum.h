@@ -19,6 +19,8 @@ public:
 
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
+    QAccessible::Role accessibleRole() const override { return QAccessible::RadioButton; }
+    std::optional<bool> checkedState() const override { return m_selected; }
 
     QSize sizeHint() const override;
 

@@ -1,5 +1,7 @@
 #include "ui/base/buttons/btn_toggle.h"
 
+#include "ui/base/accessible.h"
+
 BtnToggle::BtnToggle(Store& store, bool value, Icon icon, Action action, const QString& tooltip,
                      QWidget* parent)
     : BtnBase(store, BtnSpec{.submit = std::move(action), .icon = icon, .tooltip = tooltip}, parent)
@@ -9,7 +11,10 @@ BtnToggle::BtnToggle(Store& store, bool value, Icon icon, Action action, const Q
 }
 
 void BtnToggle::setValue(bool value) {
-    m_value = value;
+    if (value != m_value) {
+        m_value = value;
+        A11y::checkedChanged(this);
+    }
     update();
 }
 
@@ -27,9 +32,18 @@ BtnTripleToggle::BtnTripleToggle(Store& store, std::optional<bool> value, Icon i
             return own.value_or(*m_value ? t.text : t.error);
         },
         [this](const AppTheme& t) { return m_value ? t.bg : t.text; });
+    describe();
 }
 
 void BtnTripleToggle::setValue(std::optional<bool> value) {
-    m_value = value;
+    if (value != m_value) {
+        m_value = value;
+        describe();
+        A11y::checkedChanged(this);
+    }
     update();
+}
+
+void BtnTripleToggle::describe() {
+    setAccessibleDescription(!m_value ? QStringLiteral("Any") : *m_value ? QStringLiteral("Yes") : QStringLiteral("No"));
 }

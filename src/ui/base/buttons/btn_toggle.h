@@ -18,6 +18,8 @@ public:
 
     void setValue(bool value);
     bool value() const { return m_value; }
+    QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
+    std::optional<bool> checkedState() const override { return m_value; }
 
 private:
     bool m_value;
@@ -40,8 +42,13 @@ public:
 
     void setValue(std::optional<bool> value);
     std::optional<bool> value() const { return m_value; }
+    // On while the filter is set to either value; its description says which.
+    QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
+    std::optional<bool> checkedState() const override { return m_value.has_value(); }
 
 private:
+    void describe();
+
     std::optional<bool> m_value;
     TripleColorFn m_colorFn;
 };

@@ -42,6 +42,14 @@ ModuleItem::ModuleItem(Store& store, ModuleItemSpec spec, QWidget* parent)
     QWidget* labels = labelBlock(store);
     QWidget* content = m_spec.listLayout ? listContent(labels) : gridContent(labels);
     m_button = new BtnEntity(store, m_spec.selected, content, m_spec.press, this);
+    m_button->setAccessibleLabel(m_spec.name + QStringLiteral(", ") + EntityKindExt::toDisplayName(m_spec.kind));
+    QStringList details;
+    for (const SubLabel& label : m_spec.subLabels) {
+        if (label.text && !label.text->isEmpty()) {
+            details << *label.text;
+        }
+    }
+    m_button->setAccessibleDescription(details.join(QStringLiteral(", ")));
     MenuPortal::secondary(store, m_button, [this] { return menuItems(); });
     connect(m_name, &Txt::cutChanged, m_button,
             [this](bool cut) { m_button->setTooltip(cut ? m_spec.name : QString()); });

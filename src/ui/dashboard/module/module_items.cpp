@@ -2,6 +2,7 @@
 
 #include "state/ent_acts.h"
 #include "state/kind_dispatch.h"
+#include "ui/base/accessible.h"
 #include "ui/base/base_when.h"
 #include "ui/base/buttons/btn_entity.h"
 #include "ui/base/buttons/btn_more.h"
@@ -13,6 +14,7 @@
 
 #include <QDateTime>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
@@ -137,6 +139,8 @@ ModuleItems::ModuleItems(Store& store, EntityKind kind, ModuleOpts opts, QWidget
 
     m_scroll = new QScrollArea;
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes through the tiles, not to the area itself.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(false);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
@@ -211,6 +215,25 @@ ModuleItem* ModuleItems::tileAt(int index) {
         found = m_tiles.emplace(index, tile).first;
     }
     return found->second->findChild<ModuleItem*>();
+}
+
+void ModuleItems::keyPressEvent(QKeyEvent* event) {
+    const QWidget* focus = focusWidget();
+    int at = -1;
+    for (const auto& [index, tile] : m_tiles) {
+        if (focus && tile->isAncestorOf(focus)) {
+            at = index;
+        }
+    }
+    const std::optional<int> to = A11y::arrowStep(event->key(), at, count(), columns());
+    if (!to) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (ModuleItem* tile = tileAt(*to)) {
+        tile->button()->setFocus(Qt::TabFocusReason);
+    }
 }
 
 bool ModuleItems::offersMore() const {

@@ -96,6 +96,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The arrow keys move the focus between the tiles, making (and scrolling to) the ones not made yet.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void follow();

@@ -138,6 +138,7 @@ FldSearch::FldSearch(Store& store, EntityKind kind, bool isData, QWidget* parent
     const ReqState& state = m_req.state();
 
     m_text->setPlaceholderText(u"Search"_s);
+    m_text->setAccessibleName(u"Search "_s + EntityKindExt::toDisplayName(kind, true));
     m_text->setText(state.text);
     m_text->setStyleSheet(u"QLineEdit { background: transparent; }"_s);
     connect(m_text, &QLineEdit::textEdited, this,

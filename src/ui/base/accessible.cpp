@@ -1,0 +1,252 @@
+#include "ui/base/accessible.h"
+
+#include "ui/base/buttons/btn_base.h"
+#include "ui/base/tip.h"
+
+#include <QApplication>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QKeyEvent>
+#include <QScrollArea>
+#include <QSet>
+
+namespace {
+
+constexpr const char* roleProperty = "morvaneRole";
+
+class ButtonInterface final : public A11y::Widget {
+public:
+    explicit ButtonInterface(BtnBase* button)
+        : A11y::Widget(button, button->accessibleRole()) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = A11y::Widget::state();
+        if (const std::optional<bool> checked = button()->checkedState()) {
+            state.checkable = true;
+            state.checked = *checked;
+        }
+        state.pressed = button()->isPressed();
+        return state;
+    }
+
+    QStringList actionNames() const override {
+        QStringList names;
+        if (button()->isEnabled()) {
+            names << pressAction();
+            if (button()->checkedState()) {
+                names << toggleAction();
+            }
+        }
+        return names + A11y::Widget::actionNames();
+    }
+
+    void doAction(const QString& name) override {
+        if (name == pressAction() || name == toggleAction()) {
+            button()->press();
+            return;
+        }
+        A11y::Widget::doAction(name);
+    }
+
+private:
+    BtnBase* button() const { return static_cast<BtnBase*>(widget()); }
+};
+
+QAccessibleInterface* factory(const QString&, QObject* object) {
+    if (auto* button = qobject_cast<BtnBase*>(object)) {
+        return new ButtonInterface(button);
+    }
+    if (object && object->isWidgetType()) {
+        const QVariant role = object->property(roleProperty);
+        if (role.isValid()) {
+            return new A11y::Widget(static_cast<QWidget*>(object), QAccessible::Role(role.toInt()));
+        }
+    }
+    return nullptr;
+}
+
+bool isControl(QAccessibleInterface* node) {
+    static const QSet<QAccessible::Role> roles{
+        QAccessible::Button,    QAccessible::CheckBox,       QAccessible::RadioButton, QAccessible::EditableText,
+        QAccessible::ComboBox,  QAccessible::SpinBox,        QAccessible::Slider,      QAccessible::Link,
+        QAccessible::MenuItem,  QAccessible::PageTab,        QAccessible::ListItem,    QAccessible::ButtonMenu,
+        QAccessible::ButtonDropDown};
+    return roles.contains(node->role()) || node->state().focusable;
+}
+
+} // namespace
+
+namespace A11y {
+
+QWidget* focused(QWidget* window) {
+    QWidget* focus = window->focusWidget();
+    if (auto* view = qobject_cast<QGraphicsView*>(focus); view && view->scene()) {
+        if (auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(view->scene()->focusItem()); proxy && proxy->widget()) {
+            if (QWidget* inner = proxy->widget()->focusWidget()) {
+                return inner;
+            }
+        }
+    }
+    return focus;
+}
+
+} // namespace A11y
+
+namespace {
+
+// Every widget Tab lands on, once round the window from where its focus is.
+QSet<QObject*> tabStops(QWidget* window, int limit) {
+    QSet<QObject*> stops;
+    QWidget* first = nullptr;
+    for (int i = 0; i < limit; ++i) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target || target->window() != window) {
+            target = window;
+        }
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &tab);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &release);
+        QWidget* now = A11y::focused(window);
+        if (!now) {
+            continue;
+        }
+        if (now == first) {
+            break;
+        }
+        if (!first) {
+            first = now;
+        }
+        stops.insert(now);
+    }
+    return stops;
+}
+
+QString describe(QAccessibleInterface* node) {
+    QString where = QString::fromLatin1(node->object() ? node->object()->metaObject()->className() : "?");
+    if (node->object() && !node->object()->objectName().isEmpty()) {
+        where += QLatin1Char('#') + node->object()->objectName();
+    }
+    return where + QStringLiteral(" \"") + node->text(QAccessible::Name) + QLatin1Char('"');
+}
+
+void walk(QAccessibleInterface* node, QSet<QAccessible::Id>& seen, QList<QAccessibleInterface*>& controls) {
+    if (!node || !node->isValid() || node->state().invisible) {
+        return;
+    }
+    const QAccessible::Id id = QAccessible::uniqueId(node);
+    if (seen.contains(id)) {
+        return;
+    }
+    seen.insert(id);
+    if (isControl(node) && !node->state().disabled) {
+        controls << node;
+    }
+    for (int i = 0; i < node->childCount(); ++i) {
+        walk(node->child(i), seen, controls);
+    }
+}
+
+} // namespace
+
+namespace A11y {
+
+Audit audit(QWidget* window) {
+    QSet<QAccessible::Id> seen;
+    QList<QAccessibleInterface*> controls;
+    walk(QAccessible::queryAccessibleInterface(window), seen, controls);
+    const QSet<QObject*> stops = tabStops(window, 2 * int(controls.size()) + 20);
+    Audit out;
+    out.controls = int(controls.size());
+    for (QAccessibleInterface* node : controls) {
+        if (node->text(QAccessible::Name).trimmed().isEmpty()) {
+            out.unnamed << describe(node);
+        }
+        const QAccessibleActionInterface* actions = node->actionInterface();
+        if (!actions || actions->actionNames().isEmpty()) {
+            out.noAction << describe(node);
+        }
+        if (node->object() && node->object()->isWidgetType() && !stops.contains(node->object())) {
+            out.unreachable << describe(node);
+        }
+    }
+    return out;
+}
+
+void install() {
+    static const bool installed = [] {
+        QAccessible::installFactory(factory);
+        QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+            if (now) {
+                reveal(now);
+            }
+        });
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+void reveal(QWidget* widget) {
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(w);
+        if (area && area->widget() && area->widget()->isAncestorOf(widget)) {
+            area->ensureWidgetVisible(widget, 10, 10);
+        }
+    }
+}
+
+std::optional<int> arrowStep(int key, int current, int count, int columns) {
+    if (current < 0 || current >= count || columns < 1) {
+        return std::nullopt;
+    }
+    int to = current;
+    switch (key) {
+    case Qt::Key_Left:
+        to = current - 1;
+        break;
+    case Qt::Key_Right:
+        to = current + 1;
+        break;
+    case Qt::Key_Up:
+        to = current - columns;
+        break;
+    case Qt::Key_Down:
+        // Into a short last row: its last tile.
+        to = current / columns < (count - 1) / columns ? qMin(current + columns, count - 1) : count;
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (to < 0 || to >= count) {
+        return std::nullopt;
+    }
+    return to;
+}
+
+void setRole(QWidget* widget, QAccessible::Role role) {
+    install();
+    widget->setProperty(roleProperty, int(role));
+}
+
+void checkedChanged(QWidget* widget) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(widget, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+Widget::Widget(QWidget* widget, QAccessible::Role role)
+    : QAccessibleWidget(widget, role) {}
+
+QRect Widget::rect() const {
+    if (!widget()->isVisible()) {
+        return {};
+    }
+    return Tip::screenRect(widget());
+}
+
+} // namespace A11y

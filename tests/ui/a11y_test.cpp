@@ -1,0 +1,281 @@
+#include "app_fixture.h"
+#include "ui/base/accessible.h"
+#include "ui/base/buttons/btn_entity.h"
+#include "ui/base/buttons/btn_toggle.h"
+#include "ui/dashboard/canvas_viewer.h"
+#include "ui/dashboard/dashboard_view.h"
+#include "ui/dashboard/data/data_items.h"
+#include "ui/dashboard/search/fld_search.h"
+#include "ui/forms/base_form.h"
+#include "ui/forms/fld.h"
+#include "ui/help/help_modal.h"
+#include "ui/home/company_module.h"
+#include "ui/home/home_view.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class A11yTest : public AppTest {
+protected:
+    void seed(const QString& name) {
+        CompanyModel company;
+        company.name = name;
+        company.currMu = 2;
+        ASSERT_TRUE(apiOf(store).addCompany(company).isOk());
+    }
+    HomeView* home() const { return dynamic_cast<HomeView*>(app->navigator()->page()); }
+    DashboardView* dashboard() const { return dynamic_cast<DashboardView*>(app->navigator()->page()); }
+    // Opens the window with the company "Echo" and enters it; the page once its canvas shows.
+    DashboardView* enterEcho() {
+        seed(u"Echo"_s);
+        open();
+        for (CompanyTile* tile : home()->companies()->tiles()) {
+            click(tile->button());
+        }
+        DashboardView* view = dashboard();
+        if (!view || !QTest::qWaitFor([&] { return view->canvas() != nullptr; }, 3000)) {
+            return nullptr;
+        }
+        settle();
+        return view;
+    }
+    void activate() {
+        app->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app));
+    }
+    // The widget with the keyboard focus, inside the canvas too.
+    QWidget* focused() const { return A11y::focused(app); }
+    // Presses a key where the keyboard focus is, as the keyboard does.
+    void key(Qt::Key key) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : app;
+        QTest::keyClick(target, key);
+        settle();
+    }
+    // Tabs until the focus is on a widget that passes; false when a round of tabs never got there.
+    bool tabTo(const std::function<bool(QWidget*)>& wanted) {
+        for (int i = 0; i < 200; ++i) {
+            key(Qt::Key_Tab);
+            if (QWidget* now = focused(); now && wanted(now)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    static bool named(QWidget* widget, const QString& name) { return widget->accessibleName() == name; }
+};
+
+class ScreenTest;
+
+// A screen as a user reaches it.
+struct Screen final {
+    const char* name;
+    std::function<void(ScreenTest&)> reach;
+};
+
+class ScreenTest : public A11yTest, public testing::WithParamInterface<Screen> {
+public:
+    void home() { open(); }
+    void echo() { ASSERT_NE(enterEcho(), nullptr); }
+    Store& stored() { return store; }
+    DashboardView* page() const { return dashboard(); }
+};
+
+TEST_P(ScreenTest, EveryControlHasANameAnActionAndIsReachedByTab) {
+    GetParam().reach(*this);
+    ASSERT_NE(app, nullptr);
+    activate();
+    settle();
+    const A11y::Audit found = A11y::audit(app);
+    EXPECT_GT(found.controls, 2);
+    EXPECT_EQ(found.unnamed, QStringList());
+    EXPECT_EQ(found.noAction, QStringList());
+    EXPECT_EQ(found.unreachable, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenTest,
+    testing::Values(Screen{"home", [](ScreenTest& t) { t.home(); }},
+                    Screen{"companyForm",
+                           [](ScreenTest& t) {
+                               t.home();
+                               CompanyActs::add(t.stored());
+                           }},
+                    Screen{"dashboard", [](ScreenTest& t) { t.echo(); }},
+                    Screen{"search",
+                           [](ScreenTest& t) {
+                               t.echo();
+                               t.page()->canvas()->frame()->findChild<SearchToggle*>()->button()->press();
+                           }},
+                    Screen{"dataView",
+                           [](ScreenTest& t) {
+                               t.echo();
+                               DataItems::open(t.stored(), EntityKind::invoice);
+                           }},
+                    Screen{"settings",
+                           [](ScreenTest& t) {
+                               t.echo();
+                               DashboardView::toggleSettings(t.stored());
+                           }},
+                    Screen{"help",
+                           [](ScreenTest& t) {
+                               t.home();
+                               HelpModal::toggle(t.stored());
+                           }}),
+    [](const testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+
+TEST_F(A11yTest, TheKeyboardAloneCreatesAndOpensACompanyAndSearchesAModule) {
+    open();
+    activate();
+    ASSERT_TRUE(tabTo([](QWidget* w) { return w->objectName() == u"add"_s; }));
+    key(Qt::Key_Return);
+    ASSERT_EQ(status(ModalKind::form), ModalStatus::shown);
+    // The form puts the focus in its first field.
+    ASSERT_TRUE(named(focused(), u"Name"_s));
+    QTest::keyClicks(focused(), u"Kilo"_s);
+    ASSERT_TRUE(tabTo([](QWidget* w) { return named(w, u"Currency Minor Units"_s); }));
+    QTest::keyClicks(focused(), u"2"_s);
+    key(Qt::Key_Return);
+    ASSERT_EQ(status(ModalKind::form), ModalStatus::closed);
+
+    ASSERT_TRUE(tabTo([](QWidget* w) { return named(w, u"Kilo, Company"_s); }));
+    key(Qt::Key_Return);
+    DashboardView* view = dashboard();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->canvas() != nullptr; }, 3000));
+    settle();
+
+    ASSERT_TRUE(tabTo([](QWidget* w) { return named(w, u"Toggle search bar"_s); }));
+    key(Qt::Key_Space);
+    ASSERT_TRUE(tabTo([](QWidget* w) { return qobject_cast<QLineEdit*>(w) != nullptr; }));
+    const QString searched = focused()->accessibleName();
+    EXPECT_TRUE(searched.startsWith(u"Search "_s)) << searched.toStdString();
+    QTest::keyClicks(focused(), u"zz"_s);
+    key(Qt::Key_Return);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(focused())->text(), u"zz"_s);
+}
+
+TEST_F(A11yTest, AValueSetThroughTheAccessibleInterfaceIsSubmittedByTheForm) {
+    open();
+    CompanyActs::add(store);
+    settle();
+    auto* form = dynamic_cast<BaseFormView*>(body(ModalKind::form));
+    ASSERT_NE(form, nullptr);
+    auto* name = form->findChild<FldBase*>(u"name"_s)->findChild<QLineEdit*>();
+    auto* units = form->findChild<FldBase*>(u"currMu"_s)->findChild<QLineEdit*>();
+    QAccessibleInterface* nameNode = QAccessible::queryAccessibleInterface(name);
+    ASSERT_NE(nameNode, nullptr);
+    EXPECT_EQ(nameNode->text(QAccessible::Name), u"Name"_s);
+
+    click(form->submitButton());
+    EXPECT_EQ(nameNode->text(QAccessible::Description), u"Required"_s) << "the error describes the box";
+
+    nameNode->setText(QAccessible::Value, u"Lima"_s);
+    QAccessible::queryAccessibleInterface(units)->setText(QAccessible::Value, u"2"_s);
+    EXPECT_EQ(nameNode->text(QAccessible::Description), QString()) << "the edit validated the field again";
+    QAccessibleInterface* submit = QAccessible::queryAccessibleInterface(form->submitButton());
+    ASSERT_NE(submit->actionInterface(), nullptr);
+    submit->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    EXPECT_EQ(status(ModalKind::form), ModalStatus::closed);
+    const std::vector<CompanyModel> companies = apiOf(store).getCompanies().value().value_or(std::vector<CompanyModel>());
+    ASSERT_EQ(companies.size(), 1u);
+    EXPECT_EQ(companies.front().name, u"Lima"_s);
+}
+
+TEST_F(A11yTest, ButtonsReportTheirRoleAndStateAndPressAsAClickDoes) {
+    int presses = 0;
+    auto* toggle = new BtnToggle(store, false, QChar(0xF002), [&presses] { ++presses; }, u"Toggle search bar"_s);
+    auto* plain = new BtnBase(store, BtnSpec{.submit = [&presses] { presses += 10; }, .text = u"Save"_s});
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    layout->addWidget(toggle);
+    layout->addWidget(plain);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(toggle);
+    EXPECT_EQ(node->role(), QAccessible::CheckBox);
+    EXPECT_EQ(node->text(QAccessible::Name), u"Toggle search bar"_s);
+    EXPECT_TRUE(node->state().checkable);
+    EXPECT_FALSE(node->state().checked);
+    toggle->setValue(true);
+    EXPECT_TRUE(node->state().checked);
+    node->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(presses, 1);
+
+    QAccessibleInterface* save = QAccessible::queryAccessibleInterface(plain);
+    EXPECT_EQ(save->role(), QAccessible::Button);
+    EXPECT_EQ(save->text(QAccessible::Name), u"Save"_s);
+    EXPECT_EQ(save->actionInterface()->actionNames().value(0), QAccessibleActionInterface::pressAction());
+    plain->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(plain, Qt::Key_Space);
+    QTest::keyClick(plain, Qt::Key_Return);
+    EXPECT_EQ(presses, 21);
+
+    plain->setEnabled(false);
+    EXPECT_TRUE(save->state().disabled);
+    EXPECT_TRUE(save->actionInterface()->actionNames().isEmpty() ||
+                !save->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QTest::keyClick(plain, Qt::Key_Space);
+    EXPECT_EQ(presses, 21) << "a disabled button takes no press";
+}
+
+TEST_F(A11yTest, TheArrowKeysMoveBetweenTheCompanyTiles) {
+    for (const QString& name : {u"Alpha"_s, u"Bravo"_s, u"Charlie"_s, u"Delta"_s, u"Echo"_s, u"Foxtrot"_s}) {
+        seed(name);
+    }
+    open();
+    activate();
+    const QList<CompanyTile*> tiles = home()->companies()->tiles();
+    ASSERT_EQ(tiles.size(), 6);
+    const int columns = TileGrid::columns(tiles.first()->parentWidget()->width());
+    ASSERT_GT(columns, 1);
+    ASSERT_LT(columns, 6);
+    tiles.first()->button()->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Right);
+    EXPECT_EQ(focused(), tiles.at(1)->button());
+    key(Qt::Key_Left);
+    key(Qt::Key_Left);
+    EXPECT_EQ(focused(), tiles.at(0)->button()) << "nothing before the first tile";
+    key(Qt::Key_Down);
+    EXPECT_EQ(focused(), tiles.at(columns)->button());
+    key(Qt::Key_Up);
+    EXPECT_EQ(focused(), tiles.at(0)->button());
+    EXPECT_EQ(A11y::arrowStep(Qt::Key_Down, 1, 5, 4), 4) << "into a short last row: its last tile";
+    EXPECT_EQ(A11y::arrowStep(Qt::Key_Down, 4, 5, 4), std::nullopt);
+}
+
+TEST_F(A11yTest, TheCanvasHoldsItsContentAndItsBoxesFollowTheZoomAndTheFocus) {
+    DashboardView* view = enterEcho();
+    ASSERT_NE(view, nullptr);
+    activate();
+    CanvasViewer* canvas = view->canvas();
+    QAccessibleInterface* content = QAccessible::queryAccessibleInterface(canvas->frame());
+    ASSERT_NE(content, nullptr);
+    ASSERT_NE(content->parent(), nullptr);
+    EXPECT_EQ(content->parent()->object(), canvas) << "the content hangs under the canvas, not beside the window";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(canvas)->child(0), content);
+
+    auto* toggle = canvas->frame()->findChild<SearchToggle*>()->button();
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(toggle);
+    canvas->zoomTo(2, QPointF(0, 0));
+    EXPECT_NEAR(node->rect().width(), 2 * toggle->width(), 2);
+    canvas->zoomTo(0.5, QPointF(0, 0));
+    EXPECT_NEAR(node->rect().width(), 0.5 * toggle->width(), 2);
+
+    // A control out of view comes into it when it takes the focus.
+    canvas->zoomTo(1, QPointF(0, 0));
+    canvas->panBy(QPointF(5000, 5000));
+    const QRect window(app->mapToGlobal(QPoint(0, 0)), app->size());
+    EXPECT_FALSE(window.contains(node->rect()));
+    canvas->setFocus(Qt::TabFocusReason);
+    toggle->setFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_TRUE(window.contains(node->rect()));
+}
+
+} // namespace
