@@ -76,6 +76,10 @@ struct Screen final {
     std::function<void(ScreenTest&)> reach;
 };
 
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.name;
+}
+
 class ScreenTest : public A11yTest, public testing::WithParamInterface<Screen> {
 public:
     void home() { open(); }
@@ -91,41 +95,46 @@ TEST_P(ScreenTest, EveryControlHasANameAnActionAndIsReachedByTab) {
     settle();
     const A11y::Audit found = A11y::audit(app);
     EXPECT_GT(found.controls, 2);
-    EXPECT_EQ(found.unnamed, QStringList());
-    EXPECT_EQ(found.noAction, QStringList());
-    EXPECT_EQ(found.unreachable, QStringList());
+    EXPECT_EQ(found.unnamed.join(u"; "_s).toStdString(), "");
+    EXPECT_EQ(found.noAction.join(u"; "_s).toStdString(), "");
+    EXPECT_EQ(found.unreachable.join(u"; "_s).toStdString(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, ScreenTest,
-    testing::Values(Screen{"home", [](ScreenTest& t) { t.home(); }},
-                    Screen{"companyForm",
-                           [](ScreenTest& t) {
-                               t.home();
-                               CompanyActs::add(t.stored());
-                           }},
-                    Screen{"dashboard", [](ScreenTest& t) { t.echo(); }},
-                    Screen{"search",
-                           [](ScreenTest& t) {
-                               t.echo();
-                               t.page()->canvas()->frame()->findChild<SearchToggle*>()->button()->press();
-                           }},
-                    Screen{"dataView",
-                           [](ScreenTest& t) {
-                               t.echo();
-                               DataItems::open(t.stored(), EntityKind::invoice);
-                           }},
-                    Screen{"settings",
-                           [](ScreenTest& t) {
-                               t.echo();
-                               DashboardView::toggleSettings(t.stored());
-                           }},
-                    Screen{"help",
-                           [](ScreenTest& t) {
-                               t.home();
-                               HelpModal::toggle(t.stored());
-                           }}),
-    [](const testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+const Screen screens[] = {
+    {"home", [](ScreenTest& screen) { screen.home(); }},
+    {"companyForm",
+     [](ScreenTest& screen) {
+         screen.home();
+         CompanyActs::add(screen.stored());
+     }},
+    {"dashboard", [](ScreenTest& screen) { screen.echo(); }},
+    {"search",
+     [](ScreenTest& screen) {
+         screen.echo();
+         screen.page()->canvas()->frame()->findChild<SearchToggle*>()->button()->press();
+     }},
+    {"dataView",
+     [](ScreenTest& screen) {
+         screen.echo();
+         DataItems::open(screen.stored(), EntityKind::invoice);
+     }},
+    {"settings",
+     [](ScreenTest& screen) {
+         screen.echo();
+         DashboardView::toggleSettings(screen.stored());
+     }},
+    {"help",
+     [](ScreenTest& screen) {
+         screen.home();
+         HelpModal::toggle(screen.stored());
+     }},
+};
+
+std::string screenName(const testing::TestParamInfo<Screen>& screen) {
+    return screen.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenTest, testing::ValuesIn(screens), screenName);
 
 TEST_F(A11yTest, TheKeyboardAloneCreatesAndOpensACompanyAndSearchesAModule) {
     open();
@@ -181,14 +190,16 @@ TEST_F(A11yTest, AValueSetThroughTheAccessibleInterfaceIsSubmittedByTheForm) {
     submit->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     settle();
     EXPECT_EQ(status(ModalKind::form), ModalStatus::closed);
-    const std::vector<CompanyModel> companies = apiOf(store).getCompanies().value().value_or(std::vector<CompanyModel>());
+    const std::vector<CompanyModel> companies =
+        apiOf(store).getCompanies().value().value_or(std::vector<CompanyModel>());
     ASSERT_EQ(companies.size(), 1u);
     EXPECT_EQ(companies.front().name, u"Lima"_s);
 }
 
 TEST_F(A11yTest, ButtonsReportTheirRoleAndStateAndPressAsAClickDoes) {
     int presses = 0;
-    auto* toggle = new BtnToggle(store, false, QChar(0xF002), [&presses] { ++presses; }, u"Toggle search bar"_s);
+    auto* toggle = new BtnToggle(
+        store, false, QChar(0xF002), [&presses] { ++presses; }, u"Toggle search bar"_s);
     auto* plain = new BtnBase(store, BtnSpec{.submit = [&presses] { presses += 10; }, .text = u"Save"_s});
     QWidget window;
     auto* layout = new QHBoxLayout(&window);
@@ -257,7 +268,9 @@ TEST_F(A11yTest, TheCanvasHoldsItsContentAndItsBoxesFollowTheZoomAndTheFocus) {
     QAccessibleInterface* content = QAccessible::queryAccessibleInterface(canvas->frame());
     ASSERT_NE(content, nullptr);
     ASSERT_NE(content->parent(), nullptr);
-    EXPECT_EQ(content->parent()->object(), canvas) << "the content hangs under the canvas, not beside the window";
+    EXPECT_EQ(content->role(), QAccessible::Grouping);
+    EXPECT_EQ(content->parent()->object(), canvas)
+        << "the content hangs under the canvas, not beside the window";
     EXPECT_EQ(QAccessible::queryAccessibleInterface(canvas)->child(0), content);
 
     auto* toggle = canvas->frame()->findChild<SearchToggle*>()->button();

@@ -66,13 +66,20 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
     return nullptr;
 }
 
+// A control: a role the user acts on, or a widget Tab stops at (not a label whose text can be selected).
 bool isControl(QAccessibleInterface* node) {
     static const QSet<QAccessible::Role> roles{
-        QAccessible::Button,    QAccessible::CheckBox,       QAccessible::RadioButton, QAccessible::EditableText,
-        QAccessible::ComboBox,  QAccessible::SpinBox,        QAccessible::Slider,      QAccessible::Link,
-        QAccessible::MenuItem,  QAccessible::PageTab,        QAccessible::ListItem,    QAccessible::ButtonMenu,
+        QAccessible::Button,        QAccessible::CheckBox, QAccessible::RadioButton,
+        QAccessible::EditableText,  QAccessible::ComboBox, QAccessible::SpinBox,
+        QAccessible::Slider,        QAccessible::Link,     QAccessible::MenuItem,
+        QAccessible::PageTab,       QAccessible::ListItem, QAccessible::ButtonMenu,
         QAccessible::ButtonDropDown};
-    return roles.contains(node->role()) || node->state().focusable;
+    if (roles.contains(node->role())) {
+        return true;
+    }
+    const QObject* object = node->object();
+    return object && object->isWidgetType() &&
+           (static_cast<const QWidget*>(object)->focusPolicy() & Qt::TabFocus);
 }
 
 } // namespace
@@ -82,7 +89,8 @@ namespace A11y {
 QWidget* focused(QWidget* window) {
     QWidget* focus = window->focusWidget();
     if (auto* view = qobject_cast<QGraphicsView*>(focus); view && view->scene()) {
-        if (auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(view->scene()->focusItem()); proxy && proxy->widget()) {
+        if (auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(view->scene()->focusItem());
+            proxy && proxy->widget()) {
             if (QWidget* inner = proxy->widget()->focusWidget()) {
                 return inner;
             }
@@ -112,6 +120,8 @@ QSet<QObject*> tabStops(QWidget* window, int limit) {
         if (!now) {
             continue;
         }
+        // A graphics view is reached when what it embeds is.
+        stops.insert(window->focusWidget());
         if (now == first) {
             break;
         }
@@ -123,12 +133,19 @@ QSet<QObject*> tabStops(QWidget* window, int limit) {
     return stops;
 }
 
+// The control's class and object name, and its parents' up to three levels, for finding it in the code.
 QString describe(QAccessibleInterface* node) {
-    QString where = QString::fromLatin1(node->object() ? node->object()->metaObject()->className() : "?");
-    if (node->object() && !node->object()->objectName().isEmpty()) {
-        where += QLatin1Char('#') + node->object()->objectName();
+    QStringList path;
+    const QObject* object = node->object();
+    for (int level = 0; object && level < 4; ++level, object = object->parent()) {
+        QString part = QString::fromLatin1(object->metaObject()->className());
+        if (!object->objectName().isEmpty()) {
+            part += QLatin1Char('#') + object->objectName();
+        }
+        path.prepend(part);
     }
-    return where + QStringLiteral(" \"") + node->text(QAccessible::Name) + QLatin1Char('"');
+    return path.join(QLatin1Char('/')) + QStringLiteral(" \"") + node->text(QAccessible::Name) +
+           QLatin1Char('"');
 }
 
 void walk(QAccessibleInterface* node, QSet<QAccessible::Id>& seen, QList<QAccessibleInterface*>& controls) {

@@ -9,10 +9,10 @@ class QWidget;
 
 /*
  * What assistive technology sees of this program's own widgets, through Qt's accessibility interfaces. The
- * buttons (BtnBase and its variants) report their role, name, on/off state and press action; a plain container
- * given a role (a panel: a dialog named by its title) reports it. Every rectangle is where the widget shows,
- * so inside the dashboard's canvas it follows the zoom and pan. Wherever the keyboard focus goes, the scroll
- * areas around it scroll it into view.
+ * buttons (BtnBase and its variants) report their role, name, on/off state and press action; a plain
+ * container given a role (a panel: a dialog named by its title) reports it. Every rectangle is where the
+ * widget shows, so inside the dashboard's canvas it follows the zoom and pan. Wherever the keyboard focus
+ * goes, the scroll areas around it scroll it into view.
  */
 namespace A11y {
 

@@ -77,20 +77,24 @@ private:
 // The embedded content: a window of its own to Qt, in the tree under the canvas that shows it.
 class ContentInterface final : public A11y::Widget {
 public:
-    ContentInterface(QWidget* content, CanvasViewer* canvas)
-        : A11y::Widget(content, QAccessible::Grouping)
-        , m_canvas(canvas) {}
+    explicit ContentInterface(QWidget* content)
+        : A11y::Widget(content, QAccessible::Grouping) {}
 
     QAccessibleInterface* parent() const override {
-        return m_canvas ? QAccessible::queryAccessibleInterface(m_canvas.data()) : A11y::Widget::parent();
+        const QGraphicsProxyWidget* proxy = widget()->graphicsProxyWidget();
+        if (proxy && proxy->scene()) {
+            for (QGraphicsView* view : proxy->scene()->views()) {
+                if (auto* canvas = qobject_cast<CanvasViewer*>(view)) {
+                    return QAccessible::queryAccessibleInterface(canvas);
+                }
+            }
+        }
+        return A11y::Widget::parent();
     }
-
-private:
-    QPointer<CanvasViewer> m_canvas;
 };
 
-// Brings whatever inside the content takes the focus into view. The window sees only the canvas as focused, so
-// the focus events of the content's widgets are the only sign of it.
+// Brings whatever inside the content takes the focus into view. The window sees only the canvas as focused,
+// so the focus events of the content's widgets are the only sign of it.
 class FocusFollower final : public QObject {
 public:
     explicit FocusFollower(CanvasViewer* canvas)
@@ -115,18 +119,8 @@ QAccessibleInterface* canvasFactory(const QString&, QObject* object) {
     if (auto* canvas = qobject_cast<CanvasViewer*>(object)) {
         return new CanvasInterface(canvas);
     }
-    if (!object || !object->isWidgetType()) {
-        return nullptr;
-    }
-    auto* widget = static_cast<QWidget*>(object);
-    const QGraphicsProxyWidget* proxy = widget->graphicsProxyWidget();
-    if (!proxy || !proxy->scene()) {
-        return nullptr;
-    }
-    for (QGraphicsView* view : proxy->scene()->views()) {
-        if (auto* canvas = qobject_cast<CanvasViewer*>(view)) {
-            return new ContentInterface(widget, canvas);
-        }
+    if (object && object->isWidgetType() && static_cast<QWidget*>(object)->graphicsProxyWidget()) {
+        return new ContentInterface(static_cast<QWidget*>(object));
     }
     return nullptr;
 }
@@ -165,6 +159,9 @@ CanvasViewer::CanvasViewer(Store& store, QWidget* content, QWidget* parent)
     m_frame->installEventFilter(this);
     new FocusFollower(this);
     m_proxy = m_scene->addWidget(m_frame);
+    // Embedding may have asked for the content's interface before it had a proxy: it is made anew.
+    QAccessible::deleteAccessibleInterface(
+        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(m_frame)));
     m_proxy->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     apply();
 

@@ -103,7 +103,8 @@ QString CompanyTile::name() const {
 }
 
 void CompanyTile::nameButton() {
-    m_button->setAccessibleLabel(name() + QStringLiteral(", ") + EntityKindExt::toDisplayName(EntityKind::company));
+    m_button->setAccessibleLabel(name() + QStringLiteral(", ") +
+                                 EntityKindExt::toDisplayName(EntityKind::company));
 }
 
 void CompanyTile::resizeEvent(QResizeEvent*) {

@@ -9,6 +9,7 @@
 #include "ui/app_shell/main_app.h"
 #include "ui/app_shell/version_check.h"
 #include "ui/base/buttons/btn_entity.h"
+#include "ui/base/buttons/btn_toggle.h"
 #include "ui/dashboard/canvas_viewer.h"
 #include "ui/dashboard/dashboard_view.h"
 #include "ui/dashboard/data/data_items.h"

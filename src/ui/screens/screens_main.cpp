@@ -199,8 +199,8 @@ void shootAll(Store& store, Shooter& shot) {
 
 } // namespace
 
-// `--a11y`: walks the accessibility tree of every view the app's tour reaches instead of shooting it, and prints
-// one line per view.
+// `--a11y`: walks the accessibility tree of every view the app's tour reaches instead of shooting it, and
+// prints one line per view.
 int audit() {
     Store store;
     ThemeApplier applier(store);
@@ -212,9 +212,9 @@ int audit() {
             settle();
             const A11y::Audit found = A11y::audit(view->window());
             QTextStream out(stdout);
-            out << "A11Y screen=" << name << " controls=" << found.controls << " unnamed=" << found.unnamed.size()
-                << " no_action=" << found.noAction.size() << " unreachable=" << found.unreachable.size()
-                << Qt::endl;
+            out << "A11Y screen=" << name << " controls=" << found.controls
+                << " unnamed=" << found.unnamed.size() << " no_action=" << found.noAction.size()
+                << " unreachable=" << found.unreachable.size() << Qt::endl;
             const auto list = [&out](const char* what, const QStringList& lines) {
                 for (const QString& line : lines) {
                     out << "  " << what << ": " << line << Qt::endl;

@@ -15,6 +15,23 @@ std::optional<Icon> mark(bool selected) {
     return selected ? std::optional<Icon>(Icon(checkIcon)) : std::nullopt;
 }
 
+// What assistive technology calls each colour.
+const std::array<const char*, colors.size()> colorNames{"Purple", "Pink", "Blue", "Orange", "Teal"};
+
+// One colour of the strip: a choice among the others, on while it is the field's value.
+class Swatch final : public BtnBase {
+public:
+    Swatch(Store& store, BtnSpec spec, std::function<bool()> chosen)
+        : BtnBase(store, std::move(spec))
+        , m_chosen(std::move(chosen)) {}
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::RadioButton; }
+    std::optional<bool> checkedState() const override { return m_chosen(); }
+
+private:
+    std::function<bool()> m_chosen;
+};
+
 } // namespace
 
 Fld<Argb>* make(Store& store, const FormKeyPtr& key, FldOpts<Argb> opts) {
@@ -26,18 +43,22 @@ Fld<Argb>* make(Store& store, const FormKeyPtr& key, FldOpts<Argb> opts) {
         layout->setSpacing(spacing);
         auto swatches = std::make_shared<std::vector<std::pair<Argb, BtnBase*>>>();
         Fld<Argb>* const self = &field;
-        for (const Argb color : colors) {
-            auto* swatch = new BtnBase(
-                store, BtnSpec{.submit =
-                                   [self, swatches, color] {
-                                       self->change(color);
-                                       for (const auto& [shown, btn] : *swatches) {
-                                           btn->setIcon(mark(self->value() == shown));
-                                       }
-                                   },
-                               .icon = mark(field.value() == color),
-                               .bg = [color](const AppTheme&) { return std::optional<Argb>(color); },
-                               .fg = [](const AppTheme& t) { return std::optional<Argb>(t.bg); }});
+        for (std::size_t i = 0; i < colors.size(); ++i) {
+            const Argb color = colors.at(i);
+            auto* swatch =
+                new Swatch(store,
+                           BtnSpec{.submit =
+                                       [self, swatches, color] {
+                                           self->change(color);
+                                           for (const auto& [shown, btn] : *swatches) {
+                                               btn->setIcon(mark(self->value() == shown));
+                                           }
+                                       },
+                                   .icon = mark(field.value() == color),
+                                   .bg = [color](const AppTheme&) { return std::optional<Argb>(color); },
+                                   .fg = [](const AppTheme& t) { return std::optional<Argb>(t.bg); },
+                                   .tooltip = QString::fromLatin1(colorNames.at(i))},
+                           [self, color] { return self->value() == color; });
             swatch->setObjectName(QStringLiteral("color%1").arg(color, 8, 16, QLatin1Char('0')));
             swatch->setFixedSize(side, side);
             swatches->push_back({color, swatch});

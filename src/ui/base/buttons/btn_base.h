@@ -54,9 +54,9 @@ struct BtnSpec final {
  * menu); only a button with a completed-tap action acts on release, so that what carries it can still be
  * dragged. A disabled button shows the disabled colours and takes no press at all. Tab reaches it; with the
  * keyboard focus it draws a ring in the theme's focus colour, and Space or Enter presses it as a click does.
- * Its tooltip shows on hover above it (Tip::showAbove), and goes as soon as it is pressed. Assistive technology
- * sees a button (or the variant's role) named by its tooltip or text, whose press action is the click's. The
- * variants (BtnStd, BtnIcon, ...) only fill in the spec.
+ * Its tooltip shows on hover above it (Tip::showAbove), and goes as soon as it is pressed. Assistive
+ * technology sees a button (or the variant's role) named by its tooltip or text, whose press action is the
+ * click's. The variants (BtnStd, BtnIcon, ...) only fill in the spec.
  */
 class BtnBase : public QWidget {
     Q_OBJECT

@@ -45,5 +45,7 @@ void BtnTripleToggle::setValue(std::optional<bool> value) {
 }
 
 void BtnTripleToggle::describe() {
-    setAccessibleDescription(!m_value ? QStringLiteral("Any") : *m_value ? QStringLiteral("Yes") : QStringLiteral("No"));
+    setAccessibleDescription(!m_value   ? QStringLiteral("Any")
+                             : *m_value ? QStringLiteral("Yes")
+                                        : QStringLiteral("No"));
 }

@@ -42,7 +42,8 @@ ModuleItem::ModuleItem(Store& store, ModuleItemSpec spec, QWidget* parent)
     QWidget* labels = labelBlock(store);
     QWidget* content = m_spec.listLayout ? listContent(labels) : gridContent(labels);
     m_button = new BtnEntity(store, m_spec.selected, content, m_spec.press, this);
-    m_button->setAccessibleLabel(m_spec.name + QStringLiteral(", ") + EntityKindExt::toDisplayName(m_spec.kind));
+    m_button->setAccessibleLabel(m_spec.name + QStringLiteral(", ") +
+                                 EntityKindExt::toDisplayName(m_spec.kind));
     QStringList details;
     for (const SubLabel& label : m_spec.subLabels) {
         if (label.text && !label.text->isEmpty()) {

@@ -55,8 +55,8 @@ struct ModuleItemSpec final {
  * One record tile of a module: in a grid, the icon over the name and the sub-labels; in a list, a row of the
  * icon, the labels and the trailing element. The corners carry their labels and the status dot. The whole
  * tile is one entity button (acting on release); a secondary or long press opens the menu with Edit and
- * Delete. The icon takes the secondary colour while the drop dialog takes records of the tile's kind. Assistive
- * technology reads the name and the kind, and the sub-labels as its description.
+ * Delete. The icon takes the secondary colour while the drop dialog takes records of the tile's kind.
+ * Assistive technology reads the name and the kind, and the sub-labels as its description.
  */
 class ModuleItem final : public QWidget {
     Q_OBJECT

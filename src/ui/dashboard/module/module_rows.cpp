@@ -50,6 +50,8 @@ QWidget* ModuleRow::make(bool open, const std::function<void()>& flip) {
                                            },
                                            .child = label,
                                            .padding = QMargins(2, 2, 2, 2)});
+    m_title->setAccessibleLabel(m_titleText);
+    m_title->setAccessibleDescription(open ? QStringLiteral("Expanded") : QStringLiteral("Collapsed"));
     column->addWidget(m_title, 0, Qt::AlignLeft);
     if (open) {
         auto* modules = new QHBoxLayout;
