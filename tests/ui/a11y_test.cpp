@@ -260,6 +260,32 @@ TEST_F(A11yTest, TheArrowKeysMoveBetweenTheCompanyTiles) {
     EXPECT_EQ(A11y::arrowStep(Qt::Key_Down, 4, 5, 4), std::nullopt);
 }
 
+TEST_F(A11yTest, TheMenuKeyOpensATilesMenuWhichTheKeyboardWorksAndLeavesTheFocusWhereItWas) {
+    seed(u"Alpha"_s);
+    open();
+    activate();
+    BtnEntity* tile = home()->companies()->tiles().first()->button();
+    tile->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Menu);
+    ASSERT_TRUE(store.read(menuProv).shown);
+    key(Qt::Key_Down);
+    EXPECT_EQ(focused()->accessibleName(), u"Edit"_s);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(focused())->role(), QAccessible::MenuItem);
+    key(Qt::Key_Down);
+    EXPECT_EQ(focused()->accessibleName(), u"Delete"_s);
+    key(Qt::Key_Down);
+    EXPECT_EQ(focused()->accessibleName(), u"Edit"_s) << "round from the last entry";
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(store.read(menuProv).shown);
+    EXPECT_EQ(focused(), tile);
+
+    key(Qt::Key_Menu);
+    key(Qt::Key_Up);
+    key(Qt::Key_Return);
+    EXPECT_FALSE(store.read(menuProv).shown);
+    EXPECT_EQ(status(ModalKind::alert), ModalStatus::shown) << "Delete asks first";
+}
+
 TEST_F(A11yTest, TheCanvasHoldsItsContentAndItsBoxesFollowTheZoomAndTheFocus) {
     DashboardView* view = enterEcho();
     ASSERT_NE(view, nullptr);

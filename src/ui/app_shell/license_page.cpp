@@ -76,12 +76,14 @@ LicensePage::LicensePage(Store& store, QWidget* parent)
             });
             auto* button =
                 new BtnEntity(store, false, packageRow(store, package, count), [this, i] { choose(int(i)); });
+            button->setAccessibleLabel(package);
             m_buttons << button;
             rows->addWidget(button);
         }
         rows->addStretch(1);
         auto* scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setWidgetResizable(true);
         scroll->setWidget(list);
         // On the page's own background.
@@ -91,6 +93,7 @@ LicensePage::LicensePage(Store& store, QWidget* parent)
         body->addWidget(scroll);
         m_text = new QPlainTextEdit;
         m_text->setReadOnly(true);
+        m_text->setAccessibleName(QStringLiteral("Licence text"));
         m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         body->addWidget(m_text, 1);
         column->addLayout(body, 1);

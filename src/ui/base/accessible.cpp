@@ -20,6 +20,8 @@ public:
     explicit ButtonInterface(BtnBase* button)
         : A11y::Widget(button, button->accessibleRole()) {}
 
+    QAccessible::Role role() const override { return button()->accessibleRole(); }
+
     QAccessible::State state() const override {
         QAccessible::State state = A11y::Widget::state();
         if (const std::optional<bool> checked = button()->checkedState()) {
@@ -170,6 +172,11 @@ void walk(QAccessibleInterface* node, QSet<QAccessible::Id>& seen, QList<QAccess
 namespace A11y {
 
 Audit audit(QWidget* window) {
+    // Only the active window takes the keyboard focus, into a graphics scene too.
+    window->activateWindow();
+    for (int i = 0; i < 100 && !window->isActiveWindow(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     QSet<QAccessible::Id> seen;
     QList<QAccessibleInterface*> controls;
     walk(QAccessible::queryAccessibleInterface(window), seen, controls);

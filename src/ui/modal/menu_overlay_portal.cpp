@@ -1,7 +1,10 @@
 #include "ui/modal/menu_overlay_portal.h"
 
+#include "ui/base/accessible.h"
 #include "ui/base/buttons/btn_std.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -9,6 +12,7 @@
 
 Menu::Menu(Store& store, const QList<MenuItem>& items, QWidget* parent)
     : QWidget(parent)
+    , m_store(store)
     , m_theme(store, this)
     , m_rows(static_cast<int>(items.size())) {
     auto* list = new QWidget;
@@ -16,8 +20,16 @@ Menu::Menu(Store& store, const QList<MenuItem>& items, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     for (const MenuItem& item : items) {
-        column->addWidget(BtnStd::menu(store, item.icon, item.text, item.action));
+        BtnBase* entry = BtnStd::menu(store, item.icon, item.text, item.action);
+        m_entries << entry;
+        // The scroll area would take the arrow keys for scrolling.
+        entry->installEventFilter(this);
+        column->addWidget(entry);
     }
+    A11y::setRole(this, QAccessible::PopupMenu);
+    setAccessibleName(QStringLiteral("Menu"));
+    // It takes the focus when it opens, so that the keyboard reaches its entries.
+    setFocusPolicy(Qt::ClickFocus);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
@@ -34,6 +46,39 @@ Menu::Menu(Store& store, const QList<MenuItem>& items, QWidget* parent)
 
 QSize Menu::sizeHint() const {
     return {static_cast<int>(MenuState::width), qMin(maxHeight, qCeil(MenuState::rowHeight * m_rows))};
+}
+
+bool Menu::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && m_entries.contains(watched)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Escape) {
+            keyPressEvent(static_cast<QKeyEvent*>(event));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Menu::keyPressEvent(QKeyEvent* event) {
+    const auto at = m_entries.indexOf(focusWidget());
+    const auto count = m_entries.size();
+    if ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) && count > 0) {
+        qsizetype next = 0;
+        if (at < 0) {
+            next = event->key() == Qt::Key_Down ? 0 : count - 1;
+        } else {
+            next = (at + (event->key() == Qt::Key_Down ? 1 : count - 1)) % count;
+        }
+        m_entries.at(next)->setFocus(Qt::TabFocusReason);
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        m_store.notifier(menuProv).hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Menu::paintEvent(QPaintEvent*) {
@@ -62,6 +107,8 @@ MenuOverlayPortal::MenuOverlayPortal(Store& store, QWidget* window)
 
 void MenuOverlayPortal::follow() {
     const MenuState& state = m_state.value();
+    const QWidget* focus = QApplication::focusWidget();
+    const bool focusInMenu = m_menu && focus && (focus == m_menu || m_menu->isAncestorOf(focus));
     if (m_menu) {
         // The press that changed the menu may still be running inside one of its buttons.
         m_menu->hide();
@@ -70,12 +117,21 @@ void MenuOverlayPortal::follow() {
     }
     if (!state.shown) {
         hide();
+        // The focus goes back where it was, unless what the menu did took it elsewhere.
+        if (m_focusBefore && focusInMenu) {
+            m_focusBefore->setFocus(Qt::PopupFocusReason);
+        }
+        m_focusBefore = nullptr;
         return;
+    }
+    if (QWidget* before = QApplication::focusWidget(); before && !isAncestorOf(before)) {
+        m_focusBefore = before;
     }
     m_menu = new Menu(*m_store, state.items, this);
     place();
     show();
     raise();
+    m_menu->setFocus(Qt::PopupFocusReason);
 }
 
 void MenuOverlayPortal::place() {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleHints>
 
@@ -43,6 +44,16 @@ protected:
             m_held.invalidate();
             if (longPress) {
                 open(release->position());
+                return true;
+            }
+            return false;
+        }
+        case QEvent::KeyPress: {
+            // The menu key, and Shift+F10 as on most desktops.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Menu ||
+                (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+                open(QPointF(m_child->rect().center()));
                 return true;
             }
             return false;

@@ -83,8 +83,10 @@ public:
     void setAccessibleLabel(const QString& label);
     // What a completed click does, all at once: the keyboard's and assistive technology's press.
     void press();
-    // The role assistive technology reports, and the on/off state of a button that shows one.
-    virtual QAccessible::Role accessibleRole() const { return QAccessible::Button; }
+    // The role assistive technology reports (a push button unless set), and the on/off state of a button that
+    // shows one.
+    void setAccessibleRole(QAccessible::Role role) { m_role = role; }
+    virtual QAccessible::Role accessibleRole() const { return m_role; }
     virtual std::optional<bool> checkedState() const { return std::nullopt; }
 
     const BtnSpec& spec() const { return m_spec; }
@@ -126,6 +128,7 @@ private:
     ThemeRef m_theme;
     BtnSpec m_spec;
     QString m_accessibleLabel;
+    QAccessible::Role m_role = QAccessible::Button;
     bool m_hovered = false;
     bool m_pressed = false;
     // After a press the tooltip stays away until the pointer has really left.

@@ -17,6 +17,7 @@ BtnMore::BtnMore(Store& store, bool loading, Action action, QWidget* parent)
     , m_circle(new WaitingCircle(
           store, [](const AppTheme& t) { return t.bg; }, this)) {
     setColors([](const AppTheme& t) { return t.primary; }, [](const AppTheme& t) { return t.bg; });
+    setAccessibleLabel(QStringLiteral("Load more"));
     m_circle->setVisible(m_loading);
 }
 

@@ -74,9 +74,11 @@ BtnBase* text(Store& store, Icon icon, const QString& label, Action action, QWid
 }
 
 BtnBase* menu(Store& store, Icon icon, const QString& label, Action action, QWidget* parent) {
-    return make(
+    BtnBase* entry = make(
         store, icon, label, std::move(action), {},
         [](const AppTheme& t) { return t.isDark ? t.moduleBg : t.bg; }, parent, true, false, true);
+    entry->setAccessibleRole(QAccessible::MenuItem);
+    return entry;
 }
 
 BtnBase* menuDel(Store& store, Action action, QWidget* parent) {

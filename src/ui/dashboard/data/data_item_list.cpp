@@ -11,6 +11,8 @@ DataItemList::DataItemList(Store& store, MakeRow make, std::function<void()> loa
     , m_more(new BtnMore(store, false, std::move(loadMore))) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // It takes the focus for scrolling with the keys.
+    setAccessibleName(QStringLiteral("Records"));
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QAbstractScrollArea { background: transparent; }"));
     verticalScrollBar()->setSingleStep(DataItem::rowHeight);

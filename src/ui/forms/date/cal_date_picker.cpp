@@ -329,8 +329,10 @@ CalDatePicker2::CalDatePicker2(Store& store, std::shared_ptr<const DateBody> bod
         row->setSpacing(10);
         auto* hourColumn = new QVBoxLayout;
         m_hour = timeBox(this, &m_hourError, store, hourColumn);
+        m_hour->setAccessibleName(u"Hour"_s);
         auto* minuteColumn = new QVBoxLayout;
         m_minute = timeBox(this, &m_minuteError, store, minuteColumn);
+        m_minute->setAccessibleName(u"Minute"_s);
         connect(m_hour, &QLineEdit::textEdited, this, [this](const QString& text) {
             const std::optional<qint64> hour = FldInt::parse(text);
             showError(m_hourError, IntValidators::hour12(hour));
