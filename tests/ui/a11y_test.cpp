@@ -286,6 +286,27 @@ TEST_F(A11yTest, TheMenuKeyOpensATilesMenuWhichTheKeyboardWorksAndLeavesTheFocus
     EXPECT_EQ(status(ModalKind::alert), ModalStatus::shown) << "Delete asks first";
 }
 
+TEST_F(A11yTest, TabStaysInsideTheAlertOverTheBlurredWindow) {
+    seed(u"Alpha"_s);
+    open();
+    activate();
+    CompanyTile* tile = home()->companies()->tiles().first();
+    CompanyActs::del(store, 0, tile->company());
+    settle();
+    ASSERT_EQ(status(ModalKind::alert), ModalStatus::shown);
+    QWidget* alert = app->overlay()->modal(ModalKind::alert);
+    QSet<QWidget*> visited;
+    for (int i = 0; i < 8; ++i) {
+        key(Qt::Key_Tab);
+        ASSERT_TRUE(alert->isAncestorOf(focused())) << i;
+        visited.insert(focused());
+    }
+    EXPECT_GE(visited.size(), 2) << "the alert's buttons, round";
+    const A11y::Audit found = A11y::audit(app, alert);
+    EXPECT_GE(found.controls, 2);
+    EXPECT_EQ(found.unreachable.join(u"; "_s).toStdString(), "");
+}
+
 TEST_F(A11yTest, TheCanvasHoldsItsContentAndItsBoxesFollowTheZoomAndTheFocus) {
     DashboardView* view = enterEcho();
     ASSERT_NE(view, nullptr);

@@ -171,7 +171,7 @@ void walk(QAccessibleInterface* node, QSet<QAccessible::Id>& seen, QList<QAccess
 
 namespace A11y {
 
-Audit audit(QWidget* window) {
+Audit audit(QWidget* window, const QWidget* scope) {
     // Only the active window takes the keyboard focus, into a graphics scene too.
     window->activateWindow();
     for (int i = 0; i < 100 && !window->isActiveWindow(); ++i) {
@@ -180,6 +180,13 @@ Audit audit(QWidget* window) {
     QSet<QAccessible::Id> seen;
     QList<QAccessibleInterface*> controls;
     walk(QAccessible::queryAccessibleInterface(window), seen, controls);
+    if (scope) {
+        controls.removeIf([scope](QAccessibleInterface* node) {
+            const QObject* object = node->object();
+            return !object || !object->isWidgetType() ||
+                   !scope->isAncestorOf(static_cast<const QWidget*>(object));
+        });
+    }
     const QSet<QObject*> stops = tabStops(window, 2 * int(controls.size()) + 20);
     Audit out;
     out.controls = int(controls.size());

@@ -42,8 +42,9 @@ struct Audit final {
 };
 
 // Walks the tree of the window (with the dashboard canvas's content) and tabs once round the window, which
-// moves its keyboard focus.
-Audit audit(QWidget* window);
+// moves its keyboard focus. With a scope (a panel that keeps the keyboard inside itself), only the controls
+// inside it count.
+Audit audit(QWidget* window, const QWidget* scope = nullptr);
 
 /*
  * The interface of any widget of ours: its rectangle is where it shows on the screen (Tip::screenRect), and a

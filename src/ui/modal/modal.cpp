@@ -2,6 +2,8 @@
 
 #include "ui/modal/body_views.h"
 
+#include <QApplication>
+
 Modal::Modal(Store& store, ModalKind kind, const BodyViews& views, std::function<void()> changed,
              QWidget* parent)
     : ModalBase(store, parent, kind == ModalKind::alert)
@@ -66,3 +68,27 @@ void Modal::follow() {
 
 ModalFixed::ModalFixed(Store& store, const BodyViews& views, std::function<void()> changed, QWidget* parent)
     : Modal(store, ModalKind::help, views, std::move(changed), parent) {}
+
+bool Modal::focusNextPrevChild(bool next) {
+    if (m_kind != ModalKind::alert && m_kind != ModalKind::date) {
+        return ModalBase::focusNextPrevChild(next);
+    }
+    QList<QWidget*> stops;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled()) {
+            stops << w;
+        }
+    }
+    if (stops.isEmpty()) {
+        return true;
+    }
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    qsizetype to = 0;
+    if (at < 0) {
+        to = next ? 0 : stops.size() - 1;
+    } else {
+        to = (at + (next ? 1 : stops.size() - 1)) % stops.size();
+    }
+    stops.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}

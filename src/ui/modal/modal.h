@@ -27,6 +27,11 @@ public:
     // While the drop dialog is shown, the data, form and date panels step aside, keeping everything.
     void setDropShown(bool shown);
 
+protected:
+    // The panels over the blurred window (the alert and the date picker) keep Tab inside themselves, round
+    // from either end: what lies behind them cannot be used until they close.
+    bool focusNextPrevChild(bool next) override;
+
 private:
     void follow();
 

@@ -39,7 +39,8 @@ ModalOverlay::ModalOverlay(Store& store, QWidget* window)
     m_date = new Modal(store, ModalKind::date, m_views, changed, this);
     m_alert = new Modal(store, ModalKind::alert, m_views, changed, this);
     for (Modal* panel : {m_date, m_alert}) {
-        panel->setFocusPolicy(Qt::StrongFocus);
+        // It takes the focus when it opens (Escape closes it); Tab goes through its controls, not to it.
+        panel->setFocusPolicy(Qt::ClickFocus);
     }
     window->installEventFilter(this);
     if (QWidget* top = window->window(); top != window) {

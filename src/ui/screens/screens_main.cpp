@@ -210,7 +210,16 @@ int audit() {
         store,
         [&faults](QWidget* view, const QString& name) {
             settle();
-            const A11y::Audit found = A11y::audit(view->window());
+            // Over the blurred window only the alert or the date picker can be used.
+            const QWidget* scope = nullptr;
+            if (auto* overlay = view->window()->findChild<ModalOverlay*>()) {
+                for (const ModalKind kind : {ModalKind::alert, ModalKind::date}) {
+                    if (overlay->modal(kind)->isVisible()) {
+                        scope = overlay->modal(kind);
+                    }
+                }
+            }
+            const A11y::Audit found = A11y::audit(view->window(), scope);
             QTextStream out(stdout);
             out << "A11Y screen=" << name << " controls=" << found.controls
                 << " unnamed=" << found.unnamed.size() << " no_action=" << found.noAction.size()
