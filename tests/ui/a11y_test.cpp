@@ -222,7 +222,21 @@ TEST_F(A11yTest, ButtonsReportTheirRoleAndStateAndPressAsAClickDoes) {
     EXPECT_EQ(save->role(), QAccessible::Button);
     EXPECT_EQ(save->text(QAccessible::Name), u"Save"_s);
     EXPECT_EQ(save->actionInterface()->actionNames().value(0), QAccessibleActionInterface::pressAction());
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto ringPixels = [&] {
+        const QImage shot = plain->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                n += shot.pixel(x, y) == toQColor(theme().focus).rgba() ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    EXPECT_EQ(ringPixels(), 0);
     plain->setFocus(Qt::TabFocusReason);
+    EXPECT_GT(ringPixels(), 2 * plain->width()) << "the focus ring in the theme's focus colour";
     QTest::keyClick(plain, Qt::Key_Space);
     QTest::keyClick(plain, Qt::Key_Return);
     EXPECT_EQ(presses, 21);
