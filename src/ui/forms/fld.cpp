@@ -91,11 +91,35 @@ TextBox::TextBox(Store& store, TxtSpec spec, QWidget* parent)
         }
         // Any change but the field's own: typing, a paste, an input method, assistive technology.
         connect(m_line, &QLineEdit::textChanged, this, [this](const QString& text) {
-            if (!m_setting) {
+            if (m_setting) {
+                return;
+            }
+            if (!m_spec.filter) {
                 emit edited(text);
+                return;
+            }
+            const TextEditValue before = m_shown;
+            m_shown = m_spec.filter->apply(before, {text, m_line->cursorPosition()});
+            if (m_shown.text != text) {
+                m_setting = true;
+                m_line->setText(m_shown.text);
+                m_setting = false;
+            }
+            m_line->setCursorPosition(m_shown.cursor);
+            if (m_shown.text != before.text) {
+                emit edited(m_shown.text);
             }
         });
-        connect(m_line, &QLineEdit::returnPressed, this, [this] { enterPressed(m_line); });
+        connect(m_line, &QLineEdit::returnPressed, this, [this] {
+            if (m_spec.complete) {
+                const QString done = m_spec.complete(m_line->text());
+                if (done != m_line->text()) {
+                    setText(done);
+                    emit edited(done);
+                }
+            }
+            enterPressed(m_line);
+        });
         layout->addWidget(m_line);
     } else {
         m_plain = new QPlainTextEdit;
@@ -142,6 +166,7 @@ void TextBox::setText(const QString& text) {
     m_setting = true;
     if (m_line) {
         m_line->setText(text);
+        m_shown = {m_line->text(), int(m_line->text().size())};
     } else {
         m_plain->setPlainText(text.left(m_spec.maxLength));
         m_last = m_plain->toPlainText();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/input_fmt.h"
 #include "state/form_key.h"
 #include "ui/forms/fld_det.h"
 #include "ui/forms/fld_opts.h"
@@ -56,6 +57,10 @@ struct TxtSpec final {
     QString allowed{};
     // A restyle step for the box (colours, font), run at first and after every theme change.
     std::function<void(QWidget* box, const AppTheme& theme)> style{};
+    // The number boxes' keystroke filter: an edit it refuses leaves the text as it was.
+    std::optional<InputFmt> filter{};
+    // Completing the entry with Enter replaces the text with what this makes of it (money is reprinted).
+    std::function<QString(const QString&)> complete{};
 };
 
 namespace fld_detail {
@@ -93,6 +98,8 @@ private:
     QLineEdit* m_line = nullptr;
     QPlainTextEdit* m_plain = nullptr;
     QString m_last;
+    // What the line showed after the last edit the filter took.
+    TextEditValue m_shown;
     bool m_setting = false;
 };
 

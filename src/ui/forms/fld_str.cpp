@@ -52,7 +52,14 @@ std::optional<qint64> parse(const QString& text) {
 }
 
 Fld<qint64>* make(Store& store, const FormKeyPtr& key, FldOpts<qint64> opts, int maxLength) {
-    opts.parse = parse;
+    if (opts.required) {
+        opts.parse = parse;
+    } else {
+        // An emptied optional box is no value, so that one typed before can be removed again.
+        opts.parse = [](const QString& text) {
+            return text.isEmpty() || text == QStringLiteral("-") ? std::nullopt : parse(text);
+        };
+    }
     return Fld<qint64>::txt(
         store, key, std::move(opts), TxtSpec{.maxLength = maxLength, .allowed = QStringLiteral("[0-9]*")},
         [](const std::optional<qint64>& value) { return value ? QString::number(*value) : QString(); });

@@ -33,6 +33,7 @@ namespace FldInt {
 inline constexpr int defaultLength = 16;
 
 // Nothing stays nothing; an empty text and "-" read as 0; otherwise the number the text spells, or nothing.
+// The field reads an empty box so when it is required, and as no value when it is not.
 std::optional<qint64> parse(const QString& text);
 Fld<qint64>* make(Store& store, const FormKeyPtr& key, FldOpts<qint64> opts, int maxLength = defaultLength);
 } // namespace FldInt

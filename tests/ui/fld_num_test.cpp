@@ -1,0 +1,110 @@
+#include "state/money_format_notifier.h"
+#include "ui/forms/fld_num.h"
+#include "ui/forms/fld_str.h"
+#include "ui/window_fixture.h"
+
+#include <QLineEdit>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class NumFieldTest : public UiTest {
+protected:
+    // A field of its own, shown; the box it types into.
+    template <typename T>
+    QLineEdit* box(const std::unique_ptr<Fld<T>>& field) {
+        field->show();
+        return field->template findChild<QLineEdit*>();
+    }
+    static void type(QLineEdit* line, const QString& text) {
+        line->setFocus();
+        QTest::keyClicks(line, text);
+    }
+};
+
+TEST_F(NumFieldTest, ADecimalBoxGroupsThousandsRefusesWhatBreaksANumberAndEmptiesToItsRule) {
+    std::optional<double> reported;
+    std::unique_ptr<Fld<double>> optional(FldDbl::make(
+        store, nullptr, FldOpts<double>{.onChanged = [&](const std::optional<double>& v) { reported = v; }}));
+    QLineEdit* line = box(optional);
+    type(line, u"1234.5"_s);
+    EXPECT_EQ(line->text(), u"1,234.5"_s);
+    EXPECT_EQ(reported, 1234.5);
+    type(line, u"6"_s);
+    type(line, u"7"_s);
+    EXPECT_EQ(line->text(), u"1,234.56"_s) << "a third decimal is refused";
+    type(line, u"x"_s);
+    EXPECT_EQ(line->text(), u"1,234.56"_s);
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Backspace);
+    EXPECT_EQ(reported, std::nullopt) << "an emptied optional box is no value";
+
+    std::unique_ptr<Fld<double>> required(FldDbl::make(
+        store, nullptr,
+        FldOpts<double>{.required = true, .onChanged = [&](const std::optional<double>& v) { reported = v; }},
+        true));
+    QLineEdit* signedLine = box(required);
+    type(signedLine, u"-"_s);
+    EXPECT_EQ(reported, 0.0) << "a lone minus is 0 in a required box";
+    EXPECT_TRUE(signedLine->styleSheet().contains(toQColor(NumColors::negative).name()));
+    type(signedLine, u"5"_s);
+    EXPECT_EQ(reported, -5.0);
+    signedLine->selectAll();
+    type(signedLine, u"7"_s);
+    EXPECT_EQ(reported, 7.0);
+    EXPECT_TRUE(signedLine->styleSheet().contains(toQColor(NumColors::positive).name()));
+}
+
+TEST_F(NumFieldTest, AMoneyBoxTakesTheCompanysMinorUnitsAndReprintsOnEnter) {
+    std::optional<qint64> reported;
+    std::unique_ptr<Fld<qint64>> field(FldMny::make(
+        store, nullptr, FldOpts<qint64>{.required = true, .onChanged = [&](const std::optional<qint64>& v) {
+                                            reported = v;
+                                        }}));
+    QLineEdit* line = box(field);
+    type(line, u"1234.5"_s);
+    EXPECT_EQ(line->text(), u"1,234.5"_s);
+    type(line, u"67"_s);
+    EXPECT_EQ(line->text(), u"1,234.56"_s) << "two minor digits, no third";
+    EXPECT_EQ(reported, 123456);
+    line->selectAll();
+    type(line, u"1234.5"_s);
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(line->text(), u"1,234.50"_s);
+    EXPECT_EQ(reported, 123450);
+    line->selectAll();
+    type(line, u"0"_s);
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(line->text(), QString()) << "a zero empties the box";
+    EXPECT_EQ(reported, 0);
+    type(line, u"-"_s);
+    EXPECT_EQ(line->text(), QString()) << "an unsigned box takes no minus";
+
+    store.notifier(moneyProv).setFormat(0, std::nullopt);
+    std::unique_ptr<Fld<qint64>> whole(FldMny::make(store, nullptr, FldOpts<qint64>{}));
+    QLineEdit* wholeLine = box(whole);
+    type(wholeLine, u"12.5"_s);
+    EXPECT_EQ(wholeLine->text(), u"12."_s) << "no minor digits at all";
+}
+
+TEST_F(NumFieldTest, AnEmptiedWholeNumberBoxIsZeroWhenRequiredAndNoValueOtherwise) {
+    std::optional<qint64> optionalValue = 1;
+    std::optional<qint64> requiredValue;
+    std::unique_ptr<Fld<qint64>> optional(FldInt::make(
+        store, nullptr,
+        FldOpts<qint64>{.onChanged = [&](const std::optional<qint64>& v) { optionalValue = v; }}));
+    std::unique_ptr<Fld<qint64>> required(FldInt::make(
+        store, nullptr, FldOpts<qint64>{.required = true, .onChanged = [&](const std::optional<qint64>& v) {
+                                            requiredValue = v;
+                                        }}));
+    for (QLineEdit* line : {box(optional), box(required)}) {
+        type(line, u"7"_s);
+        QTest::keyClick(line, Qt::Key_Backspace);
+    }
+    EXPECT_EQ(optionalValue, std::nullopt);
+    EXPECT_EQ(requiredValue, 0);
+}
+
+} // namespace
