@@ -1,4 +1,5 @@
 #include "state/money_format_notifier.h"
+#include "ui/forms/fld_enum.h"
 #include "ui/forms/fld_num.h"
 #include "ui/forms/fld_str.h"
 #include "ui/window_fixture.h"
@@ -105,6 +106,39 @@ TEST_F(NumFieldTest, AnEmptiedWholeNumberBoxIsZeroWhenRequiredAndNoValueOtherwis
     }
     EXPECT_EQ(optionalValue, std::nullopt);
     EXPECT_EQ(requiredValue, 0);
+}
+
+TEST_F(NumFieldTest, AnEnumerationClearsOnASecondPressOnlyWhenItIsNotRequired) {
+    const FldEnumSpec<RelationKind> spec{
+        .values = {RelationKind::own, RelationKind::other},
+        .label = [](RelationKind k) { return k == RelationKind::own ? u"Own"_s : u"Other"_s; },
+        .icon = [](RelationKind k) { return Icon(QChar(k == RelationKind::own ? 0xF0B1 : 0xF508)); },
+        .help =
+            [](RelationKind k) {
+                return std::optional<QString>(k == RelationKind::own ? u"Yours"_s : u"Theirs"_s);
+            }};
+    for (const bool required : {false, true}) {
+        std::optional<RelationKind> reported = RelationKind::own;
+        std::unique_ptr<Fld<RelationKind>> field(FldEnum::make(
+            store, nullptr,
+            FldOpts<RelationKind>{.required = required,
+                                  .initial = RelationKind::own,
+                                  .onChanged = [&](const std::optional<RelationKind>& v) { reported = v; }},
+            spec));
+        field->show();
+        const QList<BtnEnum*> buttons = field->findChildren<BtnEnum*>();
+        ASSERT_EQ(buttons.size(), 2);
+        EXPECT_TRUE(buttons.at(0)->isSelected());
+        EXPECT_EQ(field->det()->descText(), u"Yours"_s);
+        buttons.at(1)->press();
+        EXPECT_EQ(reported, RelationKind::other);
+        EXPECT_FALSE(buttons.at(0)->isSelected());
+        EXPECT_EQ(field->det()->descText(), u"Theirs"_s);
+        buttons.at(1)->press();
+        EXPECT_EQ(reported, required ? std::optional<RelationKind>(RelationKind::other) : std::nullopt)
+            << required;
+        EXPECT_EQ(buttons.at(1)->isSelected(), required);
+    }
 }
 
 } // namespace
