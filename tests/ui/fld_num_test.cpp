@@ -1,4 +1,6 @@
+#include "state/modal_notifier.h"
 #include "state/money_format_notifier.h"
+#include "ui/forms/fld_date.h"
 #include "ui/forms/fld_enum.h"
 #include "ui/forms/fld_num.h"
 #include "ui/forms/fld_str.h"
@@ -139,6 +141,37 @@ TEST_F(NumFieldTest, AnEnumerationClearsOnASecondPressOnlyWhenItIsNotRequired) {
             << required;
         EXPECT_EQ(buttons.at(1)->isSelected(), required);
     }
+}
+
+TEST_F(NumFieldTest, ADateAtTheEpochStartShowsUnsetAndAClearedPickIsStoredAsTheEpochStart) {
+    std::optional<QDateTime> reported;
+    std::unique_ptr<Fld<QDateTime>> field(FldDate::make(
+        store, nullptr,
+        FldOpts<QDateTime>{.initial = QDateTime::fromMSecsSinceEpoch(0),
+                           .onChanged = [&](const std::optional<QDateTime>& v) { reported = v; }},
+        false));
+    field->show();
+    QList<BtnBase*> buttons = field->findChildren<BtnBase*>();
+    ASSERT_EQ(buttons.size(), 2);
+    EXPECT_FALSE(buttons.at(0)->isVisible()) << "no date text while unset";
+    EXPECT_EQ(buttons.at(1)->accessibleName(), u"Set date"_s);
+
+    buttons.at(1)->press();
+    const ModalState slot = store.read(modalProv(ModalKind::date));
+    ASSERT_EQ(slot.status, ModalStatus::shown);
+    EXPECT_EQ(slot.title, u"Pick a Date"_s);
+    auto body = std::dynamic_pointer_cast<const DateBody>(slot.body);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->initial, std::nullopt) << "the epoch start opens as no date";
+    const QDateTime picked(QDate(2025, 2, 3), QTime(14, 5));
+    body->onDone(picked);
+    EXPECT_EQ(reported, picked);
+    EXPECT_TRUE(buttons.at(0)->isVisible());
+    EXPECT_EQ(buttons.at(0)->spec().text, u"Monday 3/2/2025"_s);
+    body->onDone(std::nullopt);
+    EXPECT_EQ(reported, QDateTime::fromMSecsSinceEpoch(0)) << "cleared is the epoch start, not nothing";
+    EXPECT_FALSE(buttons.at(0)->isVisible());
+    closeAllModals(store);
 }
 
 } // namespace
