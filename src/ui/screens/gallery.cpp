@@ -18,6 +18,10 @@
 #include "ui/base/txt_box.h"
 #include "ui/base/waiting_bar.h"
 #include "ui/base/waiting_circle.h"
+#include "ui/forms/fld_date.h"
+#include "ui/forms/fld_enum.h"
+#include "ui/forms/fld_num.h"
+#include "ui/forms/fld_str.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -163,6 +167,37 @@ QWidget* boxes(Store& store) {
     });
 }
 
+// Every field kind with a value in it, as a form shows them; the fields keep no form key.
+QWidget* fields(Store& store) {
+    FldOpts<double> negative{.initial = -1234.5, .label = u"Balance (signed)"_s};
+    FldOpts<qint64> price{.required = true, .initial = 123450, .label = u"Unit Price"_s};
+    FldOpts<QDateTime> due{.initial = QDateTime(QDate(2025, 2, 3), QTime(14, 5)), .label = u"Due Date"_s};
+    FldOpts<QDateTime> unset{.label = u"Delivered"_s};
+    FldOpts<RelationKind> relation{.required = true, .initial = RelationKind::own, .label = u"Relation"_s};
+    const FldEnumSpec<RelationKind> relations{
+        .values = {RelationKind::own, RelationKind::other},
+        .label = [](RelationKind k) { return k == RelationKind::own ? u"Own"_s : u"Other"_s; },
+        .icon = [](RelationKind k) { return Icon(QChar(k == RelationKind::own ? 0xF0B1 : 0xF508)); },
+        .help =
+            [](RelationKind k) {
+                return std::optional<QString>(k == RelationKind::own
+                                                  ? u"An address of this company."_s
+                                                  : u"An address of a vendor or person."_s);
+            }};
+    return column({
+        row({FldStr::shortTxt(
+                 store, nullptr,
+                 FldOpts<QString>{.required = true, .initial = u"Oak board 2 m"_s, .label = u"Name"_s}),
+             FldInt::make(store, nullptr, FldOpts<qint64>{.initial = 12, .label = u"Count"_s})}),
+        row({FldDbl::make(store, nullptr, FldOpts<double>{.initial = 1234.25, .label = u"Quantity"_s}),
+             FldDbl::make(store, nullptr, std::move(negative), true),
+             FldMny::make(store, nullptr, std::move(price))}),
+        row({FldDate::make(store, nullptr, std::move(due)),
+             FldDate::make(store, nullptr, std::move(unset), false)}),
+        FldEnum::make(store, nullptr, std::move(relation), relations),
+    });
+}
+
 } // namespace
 
 namespace Screens {
@@ -177,6 +212,7 @@ QWidget* gallery(Store& store) {
     grid->addWidget(section(store, u"Buttons"_s, stdButtons(store)), 0, 1);
     grid->addWidget(section(store, u"Icon, toggle and choice buttons"_s, iconButtons(store)), 1, 1);
     grid->addWidget(section(store, u"Boxes and indicators"_s, boxes(store)), 2, 0, 1, 2);
+    grid->addWidget(section(store, u"Fields"_s, fields(store)), 3, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     return page;
