@@ -75,10 +75,18 @@ void refWithText(ColMap& map, const QString& base, bool present, const std::opti
     if (!present) {
         return;
     }
-    if (id) {
+    if (id && *id != 0) {
         integer(map, base + QStringLiteral("_id"), id);
         map.set(base, DbValue());
         return;
+    }
+    if (id) {
+        // The unlinked marker: no link, and the free text typed after unlinking, if any, instead.
+        map.set(base + QStringLiteral("_id"), DbValue());
+        if (!text) {
+            map.set(base, DbValue());
+            return;
+        }
     }
     ColPut::text(map, base, text);
 }
