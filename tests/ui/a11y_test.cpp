@@ -21,12 +21,6 @@ namespace {
 
 class A11yTest : public AppTest {
 protected:
-    void seed(const QString& name) {
-        CompanyModel company;
-        company.name = name;
-        company.currMu = 2;
-        ASSERT_TRUE(apiOf(store).addCompany(company).isOk());
-    }
     HomeView* home() const { return dynamic_cast<HomeView*>(app->navigator()->page()); }
     DashboardView* dashboard() const { return dynamic_cast<DashboardView*>(app->navigator()->page()); }
     // Opens the window with the company "Echo" and enters it; the page once its canvas shows.

@@ -4,6 +4,7 @@
 #include "state/api_noti.h"
 #include "state/menu_notifier.h"
 #include "state/modal_notifier.h"
+#include "support/entered_company.h"
 #include "ui/app_shell/licenses.h"
 #include "ui/app_shell/main_app.h"
 #include "ui/app_shell/version_check.h"
@@ -39,6 +40,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app));
         settle();
     }
+    // Adds a company of that name (two minor units) through the facade, before or after the window opens.
+    void seed(const QString& name) { ASSERT_TRUE(apiOf(store).addCompany(test::named(name, 2)).isOk()); }
     static void settle() {
         QTest::qWait(1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -291,12 +291,6 @@ TEST_F(CanvasTest, AContextMenuFromInsideTheZoomedCanvasOpensAtThePointer) {
 // The application's window on a company entered from the home view.
 class DashboardTest : public AppTest {
 protected:
-    void seed(const QString& name) {
-        CompanyModel company;
-        company.name = name;
-        company.currMu = 2;
-        ASSERT_TRUE(apiOf(store).addCompany(company).isOk());
-    }
     DashboardView* enter(const QString& name) {
         const Res<std::vector<CompanyModel>> companies = apiOf(store).getCompanies();
         for (const CompanyModel& company : companies.value().value_or(std::vector<CompanyModel>())) {

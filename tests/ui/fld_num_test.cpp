@@ -113,11 +113,13 @@ TEST_F(NumFieldTest, AnEmptiedWholeNumberBoxIsZeroWhenRequiredAndNoValueOtherwis
 TEST_F(NumFieldTest, AnEnumerationClearsOnASecondPressOnlyWhenItIsNotRequired) {
     const FldEnumSpec<RelationKind> spec{
         .values = {RelationKind::own, RelationKind::other},
-        .label = [](RelationKind k) { return k == RelationKind::own ? u"Own"_s : u"Other"_s; },
-        .icon = [](RelationKind k) { return Icon(QChar(k == RelationKind::own ? 0xF0B1 : 0xF508)); },
-        .help =
-            [](RelationKind k) {
-                return std::optional<QString>(k == RelationKind::own ? u"Yours"_s : u"Theirs"_s);
+        .label = RelationKindExt::toLabel,
+        .icon =
+            [](RelationKind k) { return Icon(k == RelationKind::own ? Icons::briefcase : Icons::personTie); },
+        .toDesc =
+            [](const std::optional<RelationKind>& k) {
+                return k ? std::optional<QString>(k == RelationKind::own ? u"Yours"_s : u"Theirs"_s)
+                         : std::nullopt;
             }};
     for (const bool required : {false, true}) {
         std::optional<RelationKind> reported = RelationKind::own;

@@ -51,12 +51,6 @@ protected:
         }
         return nullptr;
     }
-    void seed(const QString& name) {
-        CompanyModel company;
-        company.name = name;
-        company.currMu = 2;
-        ASSERT_TRUE(apiOf(store).addCompany(company).isOk());
-    }
     static bool folderExists(const QString& name) { return QDir(*Paths::companyDir(name).value()).exists(); }
     void openMenu(CompanyTile* tile) {
         ASSERT_NE(tile, nullptr);

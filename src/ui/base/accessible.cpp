@@ -84,27 +84,6 @@ bool isControl(QAccessibleInterface* node) {
            (static_cast<const QWidget*>(object)->focusPolicy() & Qt::TabFocus);
 }
 
-} // namespace
-
-namespace A11y {
-
-QWidget* focused(QWidget* window) {
-    QWidget* focus = window->focusWidget();
-    if (auto* view = qobject_cast<QGraphicsView*>(focus); view && view->scene()) {
-        if (auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(view->scene()->focusItem());
-            proxy && proxy->widget()) {
-            if (QWidget* inner = proxy->widget()->focusWidget()) {
-                return inner;
-            }
-        }
-    }
-    return focus;
-}
-
-} // namespace A11y
-
-namespace {
-
 // Every widget Tab lands on, once round the window from where its focus is.
 QSet<QObject*> tabStops(QWidget* window, int limit) {
     QSet<QObject*> stops;
@@ -171,6 +150,19 @@ void walk(QAccessibleInterface* node, QSet<QAccessible::Id>& seen, QList<QAccess
 
 namespace A11y {
 
+QWidget* focused(QWidget* window) {
+    QWidget* focus = window->focusWidget();
+    if (auto* view = qobject_cast<QGraphicsView*>(focus); view && view->scene()) {
+        if (auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(view->scene()->focusItem());
+            proxy && proxy->widget()) {
+            if (QWidget* inner = proxy->widget()->focusWidget()) {
+                return inner;
+            }
+        }
+    }
+    return focus;
+}
+
 Audit audit(QWidget* window, const QWidget* scope) {
     // Only the active window takes the keyboard focus, into a graphics scene too.
     window->activateWindow();
@@ -227,6 +219,21 @@ void reveal(QWidget* widget) {
     }
 }
 
+void focusRound(const QList<QWidget*>& stops, const QWidget* current, bool forward) {
+    const qsizetype count = stops.size();
+    if (count == 0) {
+        return;
+    }
+    const qsizetype at = stops.indexOf(current);
+    qsizetype to = 0;
+    if (at < 0) {
+        to = forward ? 0 : count - 1;
+    } else {
+        to = (at + (forward ? 1 : count - 1)) % count;
+    }
+    stops.at(to)->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
 std::optional<int> arrowStep(int key, int current, int count, int columns) {
     if (current < 0 || current >= count || columns < 1) {
         return std::nullopt;
@@ -258,6 +265,10 @@ std::optional<int> arrowStep(int key, int current, int count, int columns) {
 void setRole(QWidget* widget, QAccessible::Role role) {
     install();
     widget->setProperty(roleProperty, int(role));
+}
+
+QString recordLabel(const QString& name, EntityKind kind) {
+    return name + QStringLiteral(", ") + EntityKindExt::toDisplayName(kind);
 }
 
 void checkedChanged(QWidget* widget) {

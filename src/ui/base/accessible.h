@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/enums.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QStringList>
@@ -20,6 +22,8 @@ namespace A11y {
 void install();
 // Gives a container of ours a role; its accessible name names it.
 void setRole(QWidget* widget, QAccessible::Role role);
+// What assistive technology calls the tile of a record: its name and its kind, "Echo, Company".
+QString recordLabel(const QString& name, EntityKind kind);
 // Tells assistive technology that a button's on/off state changed.
 void checkedChanged(QWidget* widget);
 // The widget of the window with the keyboard focus, inside an embedding graphics view (the canvas) too, where
@@ -27,6 +31,9 @@ void checkedChanged(QWidget* widget);
 QWidget* focused(QWidget* window);
 // Scrolls every scroll area around the widget so that it shows, innermost first.
 void reveal(QWidget* widget);
+// Moves the focus one stop forward or back from `current`, round from either end; to the first (or the last)
+// stop when `current` is none of them.
+void focusRound(const QList<QWidget*>& stops, const QWidget* current, bool forward);
 // Where an arrow key leads from the tile at `current` of `count` tiles, `columns` to a row: Left and Right to
 // the previous and next tile, Up and Down a row up or down (Down into a short last row to its last tile).
 // Nothing for other keys and past either end.

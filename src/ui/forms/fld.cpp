@@ -71,6 +71,11 @@ void FldBase::interacted(bool isItem) {
 
 namespace fld_detail {
 
+QString rgba(Argb color, int alpha) {
+    const QColor c = toQColor(color);
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
+}
+
 TextBox::TextBox(Store& store, TxtSpec spec, QWidget* parent)
     : QWidget(parent)
     , m_theme(store, this,

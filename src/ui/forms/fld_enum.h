@@ -4,60 +4,57 @@
 #include "ui/forms/fld.h"
 
 #include <QHBoxLayout>
-#include <memory>
+#include <QList>
+#include <functional>
+#include <optional>
 #include <vector>
 
-// What an enumeration field offers: its values in order, how each is labelled and drawn, and its help text.
-template <typename E>
+// How an enumeration field shows its values.
+template <typename T>
 struct FldEnumSpec final {
-    std::vector<E> values{};
-    std::function<QString(E)> label{};
-    std::function<Icon(E)> icon{};
-    // The help text under the row for the selected value; none without it.
-    std::function<std::optional<QString>(E)> help{};
-    // In place of the options' required mark: whether a value must stay selected.
+    // The choices, in the order shown.
+    std::vector<T> values;
+    std::function<QString(T)> label;
+    std::function<Icon(T)> icon;
+    // The help text under the row for the selected value; the options' own when none.
+    typename Fld<T>::ToDesc toDesc{};
+    // Overrides the options' `required`: a required field's selected value cannot be pressed away.
     std::optional<bool> required{};
 };
 
 /*
- * One value of an enumeration: a row of choice buttons (5 apart), the selected one filled. Pressing a value
- * sets it; in a field that is not required, pressing the selected value again clears the field. The help text
- * under the row follows the selected value.
+ * The field of one value of an enumeration: a row, 5 apart, of one choice button per value showing its label
+ * and icon, the current value's marked. Pressing a value sets it; pressing the selected value again clears
+ * the field unless it is required.
  */
 namespace FldEnum {
 
-template <typename E>
-Fld<E>* make(Store& store, const FormKeyPtr& key, FldOpts<E> opts, FldEnumSpec<E> spec) {
+inline constexpr int spacing = 5;
+
+template <typename T>
+Fld<T>* make(Store& store, const FormKeyPtr& key, FldOpts<T> opts, FldEnumSpec<T> spec) {
     const bool required = spec.required.value_or(opts.required);
-    typename Fld<E>::ToDesc toDesc{};
-    if (spec.help) {
-        toDesc = [help = spec.help](const std::optional<E>& value) {
-            return value ? help(*value) : std::optional<QString>();
-        };
-    }
-    Store* const s = &store;
-    return Fld<E>::noTxt(
+    typename Fld<T>::ToDesc toDesc = spec.toDesc;
+    return Fld<T>::noTxt(
         store, key, std::move(opts),
-        [s, spec, required](Fld<E>& field) {
+        [&store, required, spec = std::move(spec)](Fld<T>& field) {
             auto* row = new QWidget;
             auto* layout = new QHBoxLayout(row);
             layout->setContentsMargins(0, 0, 0, 0);
-            layout->setSpacing(5);
-            auto buttons = std::make_shared<std::vector<std::pair<E, BtnEnum*>>>();
-            Fld<E>* const self = &field;
-            for (const E value : spec.values) {
-                auto* button = new BtnEnum(*s, field.value() == value, spec.icon(value), spec.label(value),
-                                           [self, buttons, value, required] {
-                                               std::optional<E> next = value;
-                                               if (!required && self->value() == value) {
-                                                   next = std::nullopt;
-                                               }
-                                               self->change(next);
-                                               for (const auto& [shown, other] : *buttons) {
-                                                   other->setSelected(self->value() == shown);
-                                               }
-                                           });
-                buttons->push_back({value, button});
+            layout->setSpacing(spacing);
+            auto buttons = std::make_shared<QList<std::pair<T, BtnEnum*>>>();
+            Fld<T>* const self = &field;
+            for (const T value : spec.values) {
+                auto* button =
+                    new BtnEnum(store, field.value() == value, spec.icon(value), spec.label(value),
+                                [self, buttons, value, required] {
+                                    const bool again = self->value() == value;
+                                    self->change(again && !required ? std::nullopt : std::optional<T>(value));
+                                    for (const auto& [shown, btn] : *buttons) {
+                                        btn->setSelected(self->value() == shown);
+                                    }
+                                });
+                buttons->append({value, button});
                 layout->addWidget(button);
             }
             layout->addStretch(1);

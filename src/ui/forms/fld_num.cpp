@@ -3,20 +3,15 @@
 #include "model/fmt.h"
 #include "state/money_format_notifier.h"
 
-#include <QColor>
 #include <QLineEdit>
 
 namespace {
 
 // Colours the box: red when `negative`, teal otherwise.
 void colour(QLineEdit* line, bool negative) {
-    const QColor c = toQColor(negative ? NumColors::negative : NumColors::positive);
-    line->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background-color: rgba(%2, %3, %4, %5); }")
-                            .arg(c.name())
-                            .arg(c.red())
-                            .arg(c.green())
-                            .arg(c.blue())
-                            .arg(NumColors::fillAlpha));
+    const Argb color = negative ? NumColors::negative : NumColors::positive;
+    line->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background-color: %2; }")
+                            .arg(toQColor(color).name(), fld_detail::rgba(color, NumColors::fillAlpha)));
 }
 
 bool isMinus(const QString& text) {

@@ -6,11 +6,6 @@ Fld<QString>* text(Store& store, const FormKeyPtr& key, FldOpts<QString> opts, T
     return Fld<QString>::txt(store, key, std::move(opts), std::move(spec));
 }
 
-QString rgba(Argb color, int alpha) {
-    const QColor c = toQColor(color);
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
-}
-
 } // namespace
 
 namespace FldStr {
@@ -83,7 +78,8 @@ Fld<QString>* make(Store& store, const FormKeyPtr& key, const std::optional<QStr
         const TextStyle& note = theme.textFieldNote;
         box->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: %1; color: %2; "
                                           "font-style: %3; }")
-                               .arg(rgba(color, fillAlpha), toQColor(note.color).name(QColor::HexArgb),
+                               .arg(fld_detail::rgba(color, fillAlpha),
+                                    toQColor(note.color).name(QColor::HexArgb),
                                     note.italic ? QStringLiteral("italic") : QStringLiteral("normal")));
     });
 }

@@ -103,8 +103,7 @@ QString CompanyTile::name() const {
 }
 
 void CompanyTile::nameButton() {
-    m_button->setAccessibleLabel(name() + QStringLiteral(", ") +
-                                 EntityKindExt::toDisplayName(EntityKind::company));
+    m_button->setAccessibleLabel(A11y::recordLabel(name(), EntityKind::company));
 }
 
 void CompanyTile::resizeEvent(QResizeEvent*) {

@@ -60,16 +60,8 @@ bool Menu::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Menu::keyPressEvent(QKeyEvent* event) {
-    const auto at = m_entries.indexOf(focusWidget());
-    const auto count = m_entries.size();
-    if ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) && count > 0) {
-        qsizetype next = 0;
-        if (at < 0) {
-            next = event->key() == Qt::Key_Down ? 0 : count - 1;
-        } else {
-            next = (at + (event->key() == Qt::Key_Down ? 1 : count - 1)) % count;
-        }
-        m_entries.at(next)->setFocus(Qt::TabFocusReason);
+    if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) {
+        A11y::focusRound(m_entries, focusWidget(), event->key() == Qt::Key_Down);
         event->accept();
         return;
     }

@@ -1,5 +1,6 @@
 #include "ui/modal/modal.h"
 
+#include "ui/base/accessible.h"
 #include "ui/modal/body_views.h"
 
 #include <QApplication>
@@ -79,16 +80,6 @@ bool Modal::focusNextPrevChild(bool next) {
             stops << w;
         }
     }
-    if (stops.isEmpty()) {
-        return true;
-    }
-    const qsizetype at = stops.indexOf(QApplication::focusWidget());
-    qsizetype to = 0;
-    if (at < 0) {
-        to = next ? 0 : stops.size() - 1;
-    } else {
-        to = (at + (next ? 1 : stops.size() - 1)) % stops.size();
-    }
-    stops.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    A11y::focusRound(stops, QApplication::focusWidget(), next);
     return true;
 }

@@ -176,11 +176,15 @@ QWidget* fields(Store& store) {
     FldOpts<RelationKind> relation{.required = true, .initial = RelationKind::own, .label = u"Relation"_s};
     const FldEnumSpec<RelationKind> relations{
         .values = {RelationKind::own, RelationKind::other},
-        .label = [](RelationKind k) { return k == RelationKind::own ? u"Own"_s : u"Other"_s; },
-        .icon = [](RelationKind k) { return Icon(QChar(k == RelationKind::own ? 0xF0B1 : 0xF508)); },
-        .help =
-            [](RelationKind k) {
-                return std::optional<QString>(k == RelationKind::own
+        .label = RelationKindExt::toLabel,
+        .icon =
+            [](RelationKind k) { return Icon(k == RelationKind::own ? Icons::briefcase : Icons::personTie); },
+        .toDesc =
+            [](const std::optional<RelationKind>& k) {
+                if (!k) {
+                    return std::optional<QString>();
+                }
+                return std::optional<QString>(*k == RelationKind::own
                                                   ? u"An address of this company."_s
                                                   : u"An address of a vendor or person."_s);
             }};

@@ -2,8 +2,8 @@
 
 #include "ui/base/base_when.h"
 #include "ui/base/fit_scroll.h"
+#include "ui/forms/fld_enum.h"
 #include "ui/settings/fld_color.h"
-#include "ui/settings/fld_enum.h"
 
 #include <QVBoxLayout>
 

@@ -94,9 +94,8 @@ void BtnBase::press() {
         return;
     }
     Tip::hide();
-    const QPointer<BtnBase> self(this);
     const QPointF centre = QRectF(rect()).center();
-    if (!runDown(TapDown{centre, mapTo(window(), centre.toPoint())}) || !self) {
+    if (!runDown(TapDown{centre, mapTo(window(), centre.toPoint())})) {
         return;
     }
     if (Action tap = m_spec.onTap) {

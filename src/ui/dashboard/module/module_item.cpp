@@ -3,6 +3,7 @@
 #include "model/display_ext.h"
 #include "model/fmt.h"
 #include "state/money_format_notifier.h"
+#include "ui/base/accessible.h"
 #include "ui/base/buttons/btn_entity.h"
 #include "ui/base/buttons/btn_std.h"
 #include "ui/base/icon_view.h"
@@ -42,8 +43,7 @@ ModuleItem::ModuleItem(Store& store, ModuleItemSpec spec, QWidget* parent)
     QWidget* labels = labelBlock(store);
     QWidget* content = m_spec.listLayout ? listContent(labels) : gridContent(labels);
     m_button = new BtnEntity(store, m_spec.selected, content, m_spec.press, this);
-    m_button->setAccessibleLabel(m_spec.name + QStringLiteral(", ") +
-                                 EntityKindExt::toDisplayName(m_spec.kind));
+    m_button->setAccessibleLabel(A11y::recordLabel(m_spec.name, m_spec.kind));
     QStringList details;
     for (const SubLabel& label : m_spec.subLabels) {
         if (label.text && !label.text->isEmpty()) {
