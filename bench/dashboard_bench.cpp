@@ -1,7 +1,9 @@
 // Opening a company's dashboard, offscreen: from entering the company to the first complete paint of the page
 // with every module's first page, Variants opened beside Products. The generated company of 1,000,000
 // entities against one of 10,000; the dashboard reads first pages only, so the two should cost about the
-// same. Prints that line, then what one frame of panning and of zooming the opened canvas costs.
+// same. Prints that line, then what one frame of panning and of zooming the opened canvas costs, then what
+// one pointer move of a product dragged across it costs (the modules that take it lit, the one under the
+// pointer hovered) against a frame of panning.
 #include "bench/generate.h"
 #include "core/local_time.h"
 #include "io/paths.h"
@@ -14,6 +16,7 @@
 #include "ui/dashboard/dashboard_view.h"
 #include "ui/dashboard/module/entity_module.h"
 #include "ui/dashboard/module/module_rows.h"
+#include "ui/dnd/drag_session.h"
 #include "ui/fonts.h"
 #include "ui/theme_applier.h"
 
@@ -92,7 +95,39 @@ bool allShown(DashboardView& view) {
 struct FrameCosts final {
     double panMs = 0;
     double zoomMs = 0;
+    double dragMs = 0;
 };
+
+// One pointer move of a drag: the drag follows it (card, pointer state, the zone under it) and the viewport
+// and the card are drawn. The pointer sweeps the page diagonally, across modules that take the record and
+// others.
+double dragFrames(Store& store, CanvasViewer& canvas) {
+    const ListState<ProductModel>* list = store.read(listProv<ProductModel>).dataPtr();
+    if (!list || list->items.empty()) {
+        fail(QStringLiteral("no product to drag"));
+    }
+    constexpr int count = 120;
+    QWidget* viewport = canvas.viewport();
+    DragSession* session = DragSession::start(store, viewport, AnyRecord(list->items.front()), std::nullopt,
+                                              viewport->mapToGlobal(QPoint(100, 100)));
+    QImage frame(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> moves;
+    QElapsedTimer timer;
+    for (int i = 0; i < count; ++i) {
+        const QPoint at(100 + (viewport->width() - 200) * i / count,
+                        100 + (viewport->height() - 200) * i / count);
+        timer.start();
+        session->move(viewport->mapToGlobal(at));
+        viewport->render(&frame);
+        if (QWidget* card = session->card()) {
+            card->render(&frame, at);
+        }
+        moves.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    session->cancel();
+    QApplication::processEvents();
+    return median(moves);
+}
 
 FrameCosts frames(CanvasViewer& canvas) {
     constexpr int count = 60;
@@ -160,6 +195,7 @@ double openOnce(const CompanyModel& company, FrameCosts* costs = nullptr, const 
     }
     if (costs && view->canvas()) {
         *costs = frames(*view->canvas());
+        costs->dragMs = dragFrames(store, *view->canvas());
     }
     delete view;
     exitCompany(store);
@@ -212,6 +248,8 @@ int main(int argc, char** argv) {
                 static_cast<long long>(largeSize), median(largeMs), median(smallMs), median(ratios));
     std::printf("BENCH dashboard_canvas n=%lld pan_frame_ms=%.2f zoom_frame_ms=%.2f\n",
                 static_cast<long long>(largeSize), costs.panMs, costs.zoomMs);
+    std::printf("BENCH drag_frame n=%lld frame_ms=%.2f ratio=%.2f\n", static_cast<long long>(largeSize),
+                costs.dragMs, costs.dragMs / costs.panMs);
     std::fflush(stdout);
     return 0;
 }

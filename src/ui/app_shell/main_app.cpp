@@ -6,6 +6,7 @@
 #include "ui/app_shell/license_page.h"
 #include "ui/dashboard/dashboard_view.h"
 #include "ui/dashboard/data/data_items.h"
+#include "ui/dnd/drop_modal_view.h"
 #include "ui/forms/date/cal_date_picker.h"
 #include "ui/forms/form_views.h"
 #include "ui/help/help_modal.h"
@@ -38,6 +39,7 @@ void MainApp::fillOverlay(Store& store, ModalOverlay& overlay) {
     DataItems::registerView(overlay.bodyViews());
     FormViews::registerViews(store, overlay.bodyViews());
     overlay.setSettingsPanel(new SetttingsModal(store));
+    overlay.setDropDialog(new DropModal(store));
 }
 
 MainApp::~MainApp() {

@@ -188,6 +188,11 @@ TextStyle Txt::textStyle() const {
     return style;
 }
 
+void Txt::setColor(ColorFn color) {
+    m_opts.color = std::move(color);
+    restyle();
+}
+
 void Txt::restyle() {
     const TextStyle style = textStyle();
     setFont(Fonts::font(style));

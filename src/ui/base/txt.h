@@ -99,6 +99,8 @@ public:
     static Argb mnyColor(const QString& text, std::optional<FlowKind> flow, Argb styleColor, Argb textLight);
 
     void setText(const QString& text);
+    // Replaces the colour picked from the theme (the role's when none).
+    void setColor(ColorFn color);
     // The whole text, also while the label shows it cut.
     const QString& text() const { return m_full; }
     // Whether the line limit cuts the text at the present width.

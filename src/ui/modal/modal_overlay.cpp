@@ -204,8 +204,9 @@ void ModalOverlay::relayout() {
         m_help->hide();
     }
 
-    const bool barrierUp = m_store->read(modalProv(ModalKind::alert)).isActive() ||
-                           m_store->read(modalProv(ModalKind::date)).isActive();
+    // The calendar steps aside, like the data and form panels, while the drop dialog shows.
+    m_date->setDropShown(m_manager->dropShown());
+    const bool barrierUp = m_store->read(modalProv(ModalKind::alert)).isActive() || m_date->wantsVisible();
     if (barrierUp) {
         const bool fresh = m_barrier->isHidden() || m_barrier->size() != size();
         m_barrier->setGeometry(rect());

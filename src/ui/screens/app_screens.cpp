@@ -2,6 +2,7 @@
 
 #include "io/paths.h"
 #include "state/api_noti.h"
+#include "state/drop_modal.h"
 #include "state/menu_notifier.h"
 #include "state/modal_notifier.h"
 #include "state/settings_noti.h"
@@ -10,10 +11,14 @@
 #include "ui/app_shell/version_check.h"
 #include "ui/base/buttons/btn_entity.h"
 #include "ui/base/buttons/btn_toggle.h"
+#include "ui/base/tip.h"
 #include "ui/dashboard/canvas_viewer.h"
 #include "ui/dashboard/dashboard_view.h"
 #include "ui/dashboard/data/data_items.h"
+#include "ui/dashboard/module/entity_module.h"
+#include "ui/dashboard/module/module_item.h"
 #include "ui/dashboard/search/fld_search.h"
+#include "ui/dnd/btn_draggable.h"
 #include "ui/forms/base_form.h"
 #include "ui/help/help_modal.h"
 #include "ui/home/company_module.h"
@@ -280,6 +285,67 @@ QImage picture(QWidget* view) {
     return shot.width() > 960 ? shot.scaledToWidth(960, Qt::SmoothTransformation) : shot;
 }
 
+// A product dragged from its tile: the card and the modules that take it lit, then hovering over Boxes; then
+// the drop dialog of an item list holding two records.
+void shootDrag(Store& store, MainApp& app, CanvasViewer* canvas, const Screens::Save& save) {
+    ModuleItem* tile = nullptr;
+    EntityModule* boxes = nullptr;
+    for (ModuleItem* item : canvas->frame()->findChildren<ModuleItem*>()) {
+        if (item->spec().kind == EntityKind::product && item->isVisible()) {
+            tile = item;
+            break;
+        }
+    }
+    for (EntityModule* module : canvas->frame()->findChildren<EntityModule*>()) {
+        if (module->kind() == EntityKind::box) {
+            boxes = module;
+        }
+    }
+    if (!tile || !boxes) {
+        return;
+    }
+    QWidget* viewport = canvas->viewport();
+    QPoint at = viewport->mapFromGlobal(Tip::screenRect(tile->button()).center());
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    for (int i = 0; i < 6; ++i) {
+        at += QPoint(14, 2);
+        QTest::mouseMove(viewport, at);
+    }
+    settle(250);
+    save(&app, u"drag"_s);
+    at = viewport->mapFromGlobal(Tip::screenRect(boxes).center());
+    QTest::mouseMove(viewport, at);
+    settle(250);
+    save(&app, u"drag-hover"_s);
+    at = QPoint(viewport->width() - 4, viewport->height() - 4);
+    QTest::mouseMove(viewport, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    settle(250);
+
+    const auto name = [](const AnyRecord& record) { return record.name(); };
+    store.notifier(dropModalProv)
+        .showMultiple<QString>({{EntityKind::product, name}, {EntityKind::material, name}},
+                               [](const std::vector<QString>&) {}, {});
+    int dropped = 0;
+    for (ModuleItem* item : canvas->frame()->findChildren<ModuleItem*>()) {
+        if (dropped < 3 &&
+            (item->spec().kind == EntityKind::product || item->spec().kind == EntityKind::material)) {
+            // The same record twice: the second is refused, and the dialog says so.
+            if (const auto* source = item->button()->findChild<BtnDraggable*>()) {
+                store.notifier(dropModalProv).drop(source->record());
+                if (++dropped == 2) {
+                    store.notifier(dropModalProv).drop(source->record());
+                    ++dropped;
+                }
+            }
+        }
+    }
+    settle(200);
+    save(&app, u"drop-dialog"_s);
+    store.notifier(dropModalProv).close();
+    settle(50);
+}
+
 // The demo company's dashboard, a data view, the settings panel and the date picker over it.
 void shootDashboard(Store& store, MainApp& app, const CompanyModel& company, bool dark,
                     const Screens::Save& save) {
@@ -312,6 +378,7 @@ void shootDashboard(Store& store, MainApp& app, const CompanyModel& company, boo
             press(toggle->button());
             settle(50);
         }
+        shootDrag(store, app, canvas, save);
     }
 
     DataItems::open(store, EntityKind::invoice);

@@ -24,11 +24,12 @@ DataItem::DataItem(Store& store, int index, DataRow* row, std::function<QList<Me
     layout->setContentsMargins(margin, 0, margin, 0);
     layout->setSpacing(spacing);
 
-    auto* handle =
+    m_handle =
         new IconView(store, Icon(handleGlyph), handleIcon, [](const AppTheme& t) { return t.primaryLight; });
-    handle->setObjectName(u"dragHandle"_s);
-    handle->setFixedWidth(handleWidth);
-    layout->addWidget(handle);
+    m_handle->setObjectName(u"dragHandle"_s);
+    m_handle->setFixedWidth(handleWidth);
+    m_handle->setCursor(Qt::OpenHandCursor);
+    layout->addWidget(m_handle);
 
     m_number = new Txt(store, TxtRole::code, QString::number(index + 1),
                        TxtOpts{.maxLines = 1, .align = Qt::AlignLeading, .sel = true});

@@ -37,6 +37,8 @@ public:
     bool striped() const { return m_index % 2 == 1; }
     DataRow* row() const { return m_row; }
     BtnBase* menuButton() const { return m_menu; }
+    // The row is dragged by it.
+    QWidget* handle() const { return m_handle; }
     Txt* number() const { return m_number; }
 
 protected:
@@ -46,6 +48,7 @@ private:
     ThemeRef m_theme;
     int m_index;
     DataRow* m_row;
+    QWidget* m_handle;
     Txt* m_number;
     BtnBase* m_menu;
 };

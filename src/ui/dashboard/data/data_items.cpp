@@ -16,6 +16,7 @@
 #include "ui/dashboard/module/module_items.h"
 #include "ui/dashboard/search/fld_search.h"
 #include "ui/dashboard/search/module_links.h"
+#include "ui/dnd/btn_draggable.h"
 #include "ui/modal/body_views.h"
 
 #include <QHBoxLayout>
@@ -67,10 +68,17 @@ public:
     DataItem* row(Store& store, int index) const override {
         const T record = list()->items.at(static_cast<size_t>(index));
         Store* const s = &store;
-        return new DataItem(store, index, new DataRow(store, DataCols::of(record)), [s, index, record] {
+        auto* item = new DataItem(store, index, new DataRow(store, DataCols::of(record)), [s, index, record] {
             return QList<MenuItem>{
                 MenuItems::del([s, index, record] { EntActs<T>(*s).deleteData(index, record); })};
         });
+        // Dragging a row out of the panels folds them up so the modules can be reached.
+        BtnDraggable::attach(store, item->handle(), AnyRecord(record), std::nullopt, [s] {
+            for (ModalKind kind : {ModalKind::data, ModalKind::form, ModalKind::info}) {
+                s->notifier(modalProv(kind)).minimize();
+            }
+        });
+        return item;
     }
 
     void load() override { m_list->load(); }

@@ -12,6 +12,7 @@
 #include "ui/dashboard/module/module_items.h"
 #include "ui/dashboard/search/fld_search.h"
 #include "ui/dashboard/search/module_links.h"
+#include "ui/dnd/module_drop_target.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -105,7 +106,12 @@ EntityModule::EntityModule(Store& store, EntityKind kind, ModuleOpts opts, QWidg
     , m_box(new ModuleContainer(store)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_box);
+    if (m_opts.dashboard && m_opts.dropTarget) {
+        m_dropTarget = new ModuleDropTarget(store, kind, m_box);
+        layout->addWidget(m_dropTarget);
+    } else {
+        layout->addWidget(m_box);
+    }
     if (m_opts.dashboard) {
         setFixedSize(dashboardWidth, dashboardHeight);
     } else {

@@ -11,6 +11,7 @@ class BtnBase;
 class FldSearch;
 class ModuleItems;
 class ModuleLinks;
+class ModuleDropTarget;
 class SearchToggle;
 
 // How a module is set up where it stands.
@@ -102,6 +103,8 @@ public:
     FldSearch* searchBar() const { return m_searchBar; }
     ModuleLinks* links() const { return m_links; }
     ModuleItems* items() const { return m_items; }
+    // Null where records dropped on the module are not taken.
+    ModuleDropTarget* dropTarget() const { return m_dropTarget; }
 
 private:
     void build();
@@ -110,6 +113,7 @@ private:
     EntityKind m_kind;
     ModuleOpts m_opts;
     ModuleContainer* m_box;
+    ModuleDropTarget* m_dropTarget = nullptr;
     ModuleHeader* m_header = nullptr;
     FldSearch* m_searchBar = nullptr;
     ModuleLinks* m_links = nullptr;

@@ -11,6 +11,7 @@
 #include "ui/base/icon_view.h"
 #include "ui/dashboard/module/module_item.h"
 #include "ui/dashboard/module/module_tiles.h"
+#include "ui/dnd/btn_draggable.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -60,8 +61,13 @@ private:
         ModuleItemSpec spec = ModuleTiles::spec(m_store, record, QDateTime::currentDateTime());
         spec.listLayout = m_opts.listLayout;
         addActions(spec, record);
+        const std::optional<Icon> icon = spec.icon;
         auto* item = new ModuleItem(m_store, std::move(spec));
         item->button()->installEventFilter(m_scroller);
+        if (m_opts.dashboard) {
+            // After the list's scroller: a drag that has begun keeps the moves from it.
+            BtnDraggable::attach(m_store, item->button(), AnyRecord(record), icon);
+        }
         m_stack = new ModuleItemStack(m_store, record.files.has_value(), EntityModelExt::hasNote(record),
                                       item, this);
         m_stack->setGeometry(rect());
