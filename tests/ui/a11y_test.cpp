@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "state/drop_modal.h"
 #include "ui/base/accessible.h"
 #include "ui/base/buttons/btn_entity.h"
 #include "ui/base/buttons/btn_toggle.h"
@@ -121,6 +122,17 @@ const Screen screens[] = {
      [](ScreenTest& screen) {
          screen.home();
          HelpModal::toggle(screen.stored());
+     }},
+    {"dropDialog",
+     [](ScreenTest& screen) {
+         screen.echo();
+         const auto name = [](const AnyRecord& record) { return record.name(); };
+         DropModalNotifier& drop = screen.stored().notifier(dropModalProv);
+         drop.showMultiple<QString>({{EntityKind::product, name}}, {}, {});
+         ProductModel product;
+         product.id = 1;
+         product.name = u"Chair"_s;
+         drop.drop(AnyRecord(product));
      }},
 };
 

@@ -22,6 +22,7 @@
 #include "ui/dnd/module_drop_target.h"
 #include "ui/modal/modal_manager.h"
 
+#include <QMimeData>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -249,6 +250,19 @@ TEST_F(DndTest, AThirdPartyAddressOnBoxesLinksNothingAndSaysWhy) {
     dropOn(module(K::box)->dropTarget());
     ASSERT_EQ(links(K::box).size(), 1u);
     EXPECT_EQ(links(K::box).front().name, u"Depot"_s);
+}
+
+TEST_F(DndTest, AFileDroppedFromOutsideOnAModuleIsNoRecordAndIsIgnored) {
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(u"/tmp/invoice.pdf"_s)});
+    const QPoint over = centreIn(viewport(), module(K::box)->dropTarget());
+    QDragEnterEvent enter(over, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(viewport(), &enter);
+    QDropEvent drop(QPointF(over), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(viewport(), &drop);
+    EXPECT_EQ(store.read(dragProv), std::nullopt);
+    EXPECT_TRUE(lit().empty());
+    EXPECT_TRUE(links(K::box).empty());
 }
 
 TEST_F(DndTest, ADataRowDraggedOutFoldsThePanelsAndLinksTheModule) {

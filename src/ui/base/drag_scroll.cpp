@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 
 DragScroll::DragScroll(QScrollBar* bar, Qt::Orientation orientation, QObject* parent)
@@ -47,4 +48,24 @@ bool DragScroll::eventFilter(QObject*, QEvent* event) {
         break;
     }
     return false;
+}
+
+QScrollArea* dragStrip(QWidget* content, DragScroll** scroller) {
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->setWidget(content);
+    // The strip lies on the ground of what holds it.
+    content->setAutoFillBackground(false);
+    auto* drag = new DragScroll(scroll->horizontalScrollBar(), Qt::Horizontal, content);
+    content->installEventFilter(drag);
+    if (scroller) {
+        *scroller = drag;
+    }
+    return scroll;
 }

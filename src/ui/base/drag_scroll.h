@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QPointF>
 
+class QScrollArea;
 class QScrollBar;
+class QWidget;
 
 /*
  * Scrolls along one axis while the pointer, pressed on a watched widget, is dragged: installed as the event
@@ -27,3 +29,10 @@ private:
     bool m_held = false;
     bool m_dragging = false;
 };
+
+/*
+ * A strip along the horizontal axis showing `content`: no frame, bars, focus or ground of its own, scrolled
+ * by dragging the content. The DragScroll doing that is the content's child; the content's children that
+ * should scroll it install it too (`scroller`).
+ */
+QScrollArea* dragStrip(QWidget* content, DragScroll** scroller = nullptr);

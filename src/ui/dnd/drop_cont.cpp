@@ -77,6 +77,14 @@ QSize DropCont::minimumSizeHint() const {
     return inner + QSize(2 * margin, 2 * margin);
 }
 
+bool DropCont::event(QEvent* event) {
+    // The child's size changed (a new hint): it is centred again.
+    if (event->type() == QEvent::LayoutRequest) {
+        placeChild();
+    }
+    return QWidget::event(event);
+}
+
 void DropCont::resizeEvent(QResizeEvent*) {
     placeChild();
 }

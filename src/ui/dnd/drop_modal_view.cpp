@@ -10,7 +10,6 @@
 
 #include <QHBoxLayout>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 ModalDropTarget::ModalDropTarget(Store& store, QWidget* content, QWidget* parent)
@@ -105,24 +104,21 @@ QWidget* DropModal::strip(const DropModalState& state) {
     if (state.dropModalKind != DropModalKind::multiple || state.drops.empty()) {
         return nullptr;
     }
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* row = new QWidget;
-    row->setAutoFillBackground(false);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(chipGap);
-    auto* dragScroll = new DragScroll(scroll->horizontalScrollBar(), Qt::Horizontal, row);
-    row->installEventFilter(dragScroll);
+    DragScroll* dragScroll = nullptr;
+    QScrollArea* scroll = dragStrip(row, &dragScroll);
     Store* const s = &m_store;
     for (size_t i = 0; i < state.drops.size(); ++i) {
         const AnyRecord& record = state.drops[i];
-        auto* card = new ModuleDragFeedback(m_store, record, std::nullopt,
-                                            DragFeedbackOpts{.compact = true, .plain = true});
+        auto* card = new ModuleDragFeedback(
+            m_store, record, std::nullopt,
+            DragFeedbackOpts{.compact = true,
+                             .plain = true,
+                             // Dark on the light chip, in either brightness.
+                             .color = [](const AppTheme& t) { return t.isDark ? t.bg : t.text; }});
         auto* chip =
             new BtnBase(m_store, BtnSpec{.compact = true,
                                          .submit = [s, i] { s->notifier(dropModalProv).removeItem(i); },
@@ -135,7 +131,6 @@ QWidget* DropModal::strip(const DropModalState& state) {
         m_chips.push_back(chip);
     }
     layout->addStretch(1);
-    scroll->setWidget(row);
     return scroll;
 }
 

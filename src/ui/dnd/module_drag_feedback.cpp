@@ -23,7 +23,10 @@ ModuleDragFeedback::ModuleDragFeedback(Store& store, EntityKind kind, const QStr
     rowLayout->addWidget(new IconView(store, icon.value_or(EntityKindExt::toIcon(kind)),
                                       opts.compact ? iconCompact : iconLarge,
                                       [](const AppTheme& t) { return t.primary; }));
-    Txt* text = opts.compact ? Txt::btn(store, name, {}) : Txt::header(store, name);
+    Txt* text = opts.compact ? Txt::btn(store, name, opts.color) : Txt::header(store, name);
+    if (!opts.compact && opts.color) {
+        text->setColor(opts.color);
+    }
     rowLayout->addWidget(text);
     rowLayout->addStretch(1);
 

@@ -16,6 +16,8 @@ struct DragFeedbackOpts final {
     bool plain = false;
     // Under the row, inside the frame.
     std::optional<QString> hint{};
+    // Of the name; the theme's text colour when none.
+    ColorFn color{};
 };
 
 /*

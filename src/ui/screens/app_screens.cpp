@@ -304,6 +304,8 @@ void shootDrag(Store& store, MainApp& app, CanvasViewer* canvas, const Screens::
     if (!tile || !boxes) {
         return;
     }
+    canvas->fitToWindow();
+    settle(100);
     QWidget* viewport = canvas->viewport();
     QPoint at = viewport->mapFromGlobal(Tip::screenRect(tile->button()).center());
     QTest::mousePress(viewport, Qt::LeftButton, {}, at);
@@ -317,7 +319,8 @@ void shootDrag(Store& store, MainApp& app, CanvasViewer* canvas, const Screens::
     QTest::mouseMove(viewport, at);
     settle(250);
     save(&app, u"drag-hover"_s);
-    at = QPoint(viewport->width() - 4, viewport->height() - 4);
+    // Released over the empty canvas beside the company's name: nothing is linked.
+    at = viewport->mapFromGlobal(Tip::screenRect(canvas->frame()).topLeft()) + QPoint(600, 120);
     QTest::mouseMove(viewport, at);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
     settle(250);

@@ -29,20 +29,10 @@ ModuleLinks::ModuleLinks(Store& store, EntityKind kind, bool dataMode, QWidget* 
     m_row->setSpacing(gap);
     m_row->addStretch(1);
 
-    m_scroll = new QScrollArea;
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(true);
+    DragScroll* drag = nullptr;
+    m_scroll = dragStrip(content, &drag);
     m_scroll->setFixedHeight(stripHeight);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    m_scroll->setWidget(content);
-    // The strip lies on the module's own ground.
-    content->setAutoFillBackground(false);
-    m_drag = new DragScroll(m_scroll->horizontalScrollBar(), Qt::Horizontal, content);
-    content->installEventFilter(m_drag);
+    m_drag = drag;
 
     const int side = dataMode ? 0 : gap;
     auto* column = new QVBoxLayout(this);
