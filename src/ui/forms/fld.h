@@ -139,6 +139,14 @@ public:
         return field;
     }
 
+    // The box outlives this part of the field: what it reports while the rest goes (the focus leaving a
+    // deleted row's cell) must not reach a field that is no longer whole.
+    ~Fld() override {
+        if (m_box) {
+            m_box->disconnect(this);
+        }
+    }
+
     static Fld* noTxt(Store& store, const FormKeyPtr& key, FldOpts<T> opts, const Builder& builder,
                       ToDesc toDesc = {}) {
         auto* field = new Fld(store, key, std::move(opts), {}, std::move(toDesc));
