@@ -263,6 +263,11 @@ TEST_F(RefFieldTest, PickingOpensTheDropDialogForTheKindAndTheRecordDroppedBecom
         EXPECT_EQ(chip(field)->name(), u"Acme"_s);
         EXPECT_EQ(field->value()->id, acme.id);
     }
+
+    Fld<VendorModel>* locked =
+        show(FldVendor::make(store, nullptr, FldVendorSpec{}, FldOpts<VendorModel>{.enabled = false}));
+    press(button(locked, u"Pick Vendor"_s));
+    EXPECT_FALSE(dropModal().shown) << "a disabled field picks nothing";
 }
 
 TEST_F(RefFieldTest, AnAddressThePickValidatorRefusesLeavesTheValueAndAnOwnOneOffersTheBoxSearch) {

@@ -81,7 +81,8 @@ void nameEditor(Fld<QString>* editor, const QString& name);
  * unlinked value shows the pick button, after the free-text editor when there is one: picking opens the drop
  * dialog ("Drop a {Kind} here") for one record of the kind, and the record taken becomes the value. Both
  * report through opts.onChanged. The starting value is reported once when the field is built, so a form
- * keeps a reference the user never touches (see FldEntSpec::onInit and skipInit).
+ * keeps a reference the user never touches (see FldEntSpec::onInit and skipInit). A disabled field shows
+ * its value with nothing to press or type.
  */
 namespace FldEnt {
 
@@ -160,12 +161,13 @@ void fill(Store& store, Fld<T>& field, fld_ent_detail::EntSlot& slot,
                 take(empty);
             },
             spec->extra ? spec->extra(value) : nullptr));
-        return;
+    } else {
+        BtnBase* pick = fld_ent_detail::pickButton(store, spec->kind, spec->compact, [s, spec, take] {
+            s->notifier(dropModalProv).showSingle<T>(spec->convert, spec->kind, take, spec->pickValidator);
+        });
+        slot.setContent(fld_ent_detail::pickRow(spec->editor ? spec->editor(field) : nullptr, pick));
     }
-    BtnBase* pick = fld_ent_detail::pickButton(store, spec->kind, spec->compact, [s, spec, take] {
-        s->notifier(dropModalProv).showSingle<T>(spec->convert, spec->kind, take, spec->pickValidator);
-    });
-    slot.setContent(fld_ent_detail::pickRow(spec->editor ? spec->editor(field) : nullptr, pick));
+    slot.content()->setEnabled(field.opts().enabled);
 }
 
 // Who takes the starting value: the spec's onInit, else (unless skipped) the options' onInit or onChanged.
