@@ -153,15 +153,15 @@ TEST_F(RefFieldTest, TheStartingValueIsReportedOnceToTheFirstOfOnInitOptionsOnIn
         bool skipInit;
         bool specOnInit;
         bool optsOnInit;
-        // Calls of the spec's onInit, the options' onInit and onChanged.
+        // Calls of the field's own onInit, the options' onInit and onChanged.
         std::array<int, 3> calls;
     };
     const std::vector<Case> cases = {
         {"nothing but onChanged", false, false, false, {0, 0, 1}},
         {"the options' onInit before onChanged", false, false, true, {0, 1, 0}},
-        {"the spec's onInit first", false, true, true, {1, 0, 0}},
+        {"the field's own onInit first", false, true, true, {1, 0, 0}},
         {"skipped", true, false, true, {0, 0, 0}},
-        {"the spec's onInit even when skipped", true, true, true, {1, 0, 0}},
+        {"the field's own onInit even when skipped", true, true, true, {1, 0, 0}},
     };
     for (const Case& c : cases) {
         std::array<int, 3> calls{};

@@ -170,7 +170,8 @@ void fill(Store& store, Fld<T>& field, fld_ent_detail::EntSlot& slot,
     slot.content()->setEnabled(field.opts().enabled);
 }
 
-// Who takes the starting value: the spec's onInit, else (unless skipped) the options' onInit or onChanged.
+// Who takes the starting value: the field's own onInit, else (unless skipped) the options' onInit or
+// onChanged.
 template <EntityRecord T>
 typename FldOpts<T>::OnChanged initReport(const FldOpts<T>& opts, const FldEntSpec<T>& spec) {
     if (spec.onInit) {
