@@ -15,6 +15,11 @@ EntityModel::EntityModel()
 EntityModel::EntityModel(EntityKind kind)
     : m_kind(kind) {}
 
+void EntityModel::markUnlinked() {
+    id = 0;
+    m_kind = EntityKind::entity;
+}
+
 EntityModel EntityModel::fromMap(const Row& row, const Prefix& prefix) {
     const Prefix p = prefix.value_or(kEnti);
     EntityModel out(entityKindDb(row, p));

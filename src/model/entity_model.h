@@ -16,7 +16,7 @@
  * The uniform surface of every entity record T (ProductModel, InvoiceModel, ...), written once generically by
  * the layers above (see the EntityRecord concept below):
  * - T::entityKind: the record's fixed kind; a default-built T is the empty record of that kind, and
- *   rec.kind() always returns it.
+ *   rec.kind() returns it, except for the unlinked marker of a reference (markUnlinked).
  * - rec.id, rec.created, rec.name, rec.note, rec.files: the shared fields, all optional.
  * - static T fromMap(const Row&, const Prefix& prefix = {}): the reader. The id and the kind's own columns
  *   under `prefix`; created, name and note under `prefix` or else the kind's own prefix (they always come
@@ -49,6 +49,11 @@ struct EntityModel : BaseModel {
     explicit EntityModel(EntityKind kind);
 
     EntityKind kind() const { return m_kind; }
+
+    // Turns the record into the unlinked marker a reference field stores when its record is removed: id 0
+    // (read as no link by the writers) and the generic kind `entity`, whatever the record's type. Its other
+    // fields stay as they are.
+    void markUnlinked();
 
     // A generic entity: every column, "kind" included, under `prefix` or else "enti".
     static EntityModel fromMap(const Row& row, const Prefix& prefix = std::nullopt);

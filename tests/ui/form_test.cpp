@@ -157,4 +157,20 @@ TEST_F(FormTest, AListRowFieldChecksAsTheUserTypesOnceTheFormWasSubmitted) {
     EXPECT_EQ(field->error(), u"Required"_s);
 }
 
+// Deleting a row takes the focus from its cell while the cell goes: the cell must not check itself then.
+TEST_F(FormTest, AListRowFieldDeletedWithTheFocusInItGoesQuietly) {
+    const FormKeyPtr key = std::make_shared<FormKey>();
+    const FormKey::Hold form = key->attachForm();
+    auto* field = FldStr::shortTxt(
+        store, key, FldOpts<QString>{.isItem = true, .validator = StringValidators::requiredShort});
+    field->show();
+    field->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(field));
+    QLineEdit* box = field->findChild<QLineEdit*>();
+    box->setFocus();
+    ASSERT_TRUE(box->hasFocus());
+    delete field;
+    EXPECT_EQ(key->validate(), QStringList());
+}
+
 } // namespace

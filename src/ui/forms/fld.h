@@ -132,11 +132,23 @@ public:
     using Builder = std::function<QWidget*(Fld<T>& field)>;
     // The help text for a value, in place of the options' one when it gives one.
     using ToDesc = std::function<std::optional<QString>(const std::optional<T>&)>;
+    // Makes the control around a text-backed field's box (the box and the buttons that fill it); the box
+    // alone when none is given.
+    using Wrap = std::function<QWidget*(Fld<T>& field, fld_detail::TextBox* box)>;
 
-    static Fld* txt(Store& store, const FormKeyPtr& key, FldOpts<T> opts, TxtSpec spec, Format format = {}) {
+    static Fld* txt(Store& store, const FormKeyPtr& key, FldOpts<T> opts, TxtSpec spec, Format format = {},
+                    const Wrap& wrap = {}) {
         auto* field = new Fld(store, key, std::move(opts), std::move(format), {});
-        field->makeText(std::move(spec));
+        field->makeText(std::move(spec), wrap);
         return field;
+    }
+
+    // The box outlives this part of the field: what it reports while the rest goes (the focus leaving a
+    // deleted row's cell) must not reach a field that is no longer whole.
+    ~Fld() override {
+        if (m_box) {
+            m_box->disconnect(this);
+        }
     }
 
     static Fld* noTxt(Store& store, const FormKeyPtr& key, FldOpts<T> opts, const Builder& builder,
@@ -209,7 +221,7 @@ private:
                           .color = m_opts.labelColor};
     }
 
-    void makeText(TxtSpec txtSpec) {
+    void makeText(TxtSpec txtSpec, const Wrap& wrap) {
         m_box = new fld_detail::TextBox(store(), std::move(txtSpec));
         m_box->setText(shown(m_value));
         m_box->setEditable(m_opts.enabled);
@@ -218,7 +230,7 @@ private:
         if (m_opts.isItem) {
             connect(m_box, &fld_detail::TextBox::focusLost, this, [this] { validate(); });
         }
-        frame(spec(), m_box);
+        frame(spec(), wrap ? wrap(*this, m_box) : m_box);
     }
 
     QString shown(const std::optional<T>& value) const {

@@ -33,13 +33,14 @@ std::optional<double> parse(const QString& text, std::optional<double> empty) {
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
-Fld<double>* make(Store& store, const FormKeyPtr& key, FldOpts<double> opts, bool isSigned) {
+Fld<double>* make(Store& store, const FormKeyPtr& key, FldOpts<double> opts, bool isSigned,
+                  const Fld<double>::Wrap& wrap) {
     const std::optional<double> empty = opts.required ? std::optional<double>(0.0) : std::nullopt;
     opts.parse = [empty](const QString& text) { return parse(text, empty); };
-    Fld<double>* field =
-        Fld<double>::txt(store, key, std::move(opts),
-                         TxtSpec{.maxLength = maxLength, .filter = InputFmt::dbl(isSigned, decimals)},
-                         [](const std::optional<double>& value) { return Fmt::dblOrEmpty(value); });
+    Fld<double>* field = Fld<double>::txt(
+        store, key, std::move(opts),
+        TxtSpec{.maxLength = maxLength, .filter = InputFmt::dbl(isSigned, decimals)},
+        [](const std::optional<double>& value) { return Fmt::dblOrEmpty(value); }, wrap);
     if (isSigned) {
         QLineEdit* line = field->textBox()->line();
         const auto follow = [line](const QString& text) {

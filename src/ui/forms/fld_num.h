@@ -15,7 +15,9 @@ inline constexpr int decimals = 2;
 
 // "" and "-" read as `empty`; otherwise the number with its commas removed, or nothing.
 std::optional<double> parse(const QString& text, std::optional<double> empty);
-Fld<double>* make(Store& store, const FormKeyPtr& key, FldOpts<double> opts, bool isSigned = false);
+// `wrap` puts the box in a control of its own (a row with buttons that fill it).
+Fld<double>* make(Store& store, const FormKeyPtr& key, FldOpts<double> opts, bool isSigned = false,
+                  const Fld<double>::Wrap& wrap = {});
 } // namespace FldDbl
 
 /*

@@ -18,7 +18,9 @@
 #include "ui/base/txt_box.h"
 #include "ui/base/waiting_bar.h"
 #include "ui/base/waiting_circle.h"
+#include "ui/forms/fld_composite.h"
 #include "ui/forms/fld_date.h"
+#include "ui/forms/fld_ent.h"
 #include "ui/forms/fld_enum.h"
 #include "ui/forms/fld_num.h"
 #include "ui/forms/fld_str.h"
@@ -202,6 +204,48 @@ QWidget* fields(Store& store) {
     });
 }
 
+// The reference fields, linked (chips) and unlinked (pick buttons and free text), and the composite fields.
+QWidget* referenceFields(Store& store) {
+    VendorModel vendor;
+    vendor.id = 1;
+    vendor.name = u"Northwind Furniture"_s;
+    VendorModel walkIn;
+    walkIn.name = u"Walk-in customer"_s;
+    AddressModel warehouse;
+    warehouse.id = 2;
+    warehouse.name = u"Main Warehouse"_s;
+    warehouse.info = u"12 Dock Road, Harbour"_s;
+    warehouse.relation = RelationModel();
+    warehouse.relation->kind = RelationKind::own;
+    PersonModel contact;
+    contact.info = u"Ana Ruiz, +44 20 7946 0000"_s;
+    RelationModel relation;
+    relation.kind = RelationKind::other;
+    relation.vendor = vendor;
+    InventoryModel inventory;
+    inventory.mu = u"pcs"_s;
+    inventory.warnQty = 5;
+    inventory.price = 1250;
+    return column({
+        new RowExp({FldVendor::make(store, nullptr, FldVendorSpec{},
+                                    FldOpts<VendorModel>{.initial = vendor, .label = u"Vendor"_s}),
+                    FldVendor::make(store, nullptr, FldVendorSpec{.hasName = true},
+                                    FldOpts<VendorModel>{.initial = walkIn, .label = u"Customer"_s}),
+                    FldVendor::make(store, nullptr, FldVendorSpec{.compact = true},
+                                    FldOpts<VendorModel>{.label = u"Carrier"_s})}),
+        new RowExp({FldAddress::make(store, nullptr, FldAddressSpec{.searchBoxes = true},
+                                     FldOpts<AddressModel>{.initial = warehouse, .label = u"Ship From"_s}),
+                    FldPerson::make(store, nullptr,
+                                    FldOpts<PersonModel>{.initial = contact, .label = u"Contact"_s})}),
+        new FldRelation(store, nullptr, FldOpts<RelationModel>{.initial = relation}),
+        FldInventory::make(store, nullptr, FldOpts<InventoryModel>{.initial = inventory}),
+        new RowExp(
+            {FldBoxNo::make(store, nullptr,
+                            FldOpts<QString>{.initial = u"05-03-26-41"_s, .label = u"Box Number"_s}),
+             FldBoxQty::make(store, nullptr, 24, FldOpts<double>{.initial = 6, .label = u"Quantity"_s})}),
+    });
+}
+
 } // namespace
 
 namespace Screens {
@@ -216,7 +260,8 @@ QWidget* gallery(Store& store) {
     grid->addWidget(section(store, u"Buttons"_s, stdButtons(store)), 0, 1);
     grid->addWidget(section(store, u"Icon, toggle and choice buttons"_s, iconButtons(store)), 1, 1);
     grid->addWidget(section(store, u"Boxes and indicators"_s, boxes(store)), 2, 0, 1, 2);
-    grid->addWidget(section(store, u"Fields"_s, fields(store)), 3, 0, 1, 2);
+    grid->addWidget(section(store, u"Fields"_s, column({fields(store), referenceFields(store)}, 16)), 3, 0, 1,
+                    2);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     return page;
