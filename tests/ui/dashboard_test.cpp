@@ -108,14 +108,6 @@ protected:
                           Qt::NoButton, mods, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(canvas->viewport(), &event);
     }
-    void enter() {
-        QEnterEvent event(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-        QCoreApplication::sendEvent(canvas->viewport(), &event);
-    }
-    void leave() {
-        QEvent event(QEvent::Leave);
-        QCoreApplication::sendEvent(canvas->viewport(), &event);
-    }
 
     QListWidget* list = nullptr;
     QWidget* plain = nullptr;
@@ -245,7 +237,6 @@ TEST_F(CanvasTest, EdgePanningRunsOnlyWhileAKindIsDraggedOverTheCanvasAndMayMove
     PointerNoti& pointer = store.notifier(pointerProv);
     DragKindNoti& drag = store.notifier(dragProv);
     pointer.setPos(QPointF(990, 350));
-    enter();
     EXPECT_FALSE(canvas->isAutoPanning()) << "nothing is dragged";
     drag.set(EntityKind::product);
     EXPECT_TRUE(canvas->isAutoPanning());
@@ -260,11 +251,16 @@ TEST_F(CanvasTest, EdgePanningRunsOnlyWhileAKindIsDraggedOverTheCanvasAndMayMove
     EXPECT_FALSE(canvas->isAutoPanning()) << "over the drop dialog";
     pointer.setMoving(true);
     EXPECT_TRUE(canvas->isAutoPanning());
-    leave();
-    EXPECT_FALSE(canvas->isAutoPanning());
+    pointer.setPos(QPointF(1010, 350));
+    EXPECT_FALSE(canvas->isAutoPanning()) << "the pointer is off the window";
+    // A widget standing over the canvas (a panel) keeps the pointer over it from panning.
+    auto* panel = new QWidget(&window);
+    panel->setGeometry(900, 300, 100, 100);
+    panel->show();
     pointer.setPos(QPointF(980, 350));
-    EXPECT_FALSE(canvas->isAutoPanning()) << "the mouse is not over the canvas";
-    enter();
+    EXPECT_FALSE(canvas->isAutoPanning()) << "the pointer is over a panel";
+    delete panel;
+    pointer.setPos(QPointF(985, 350));
     EXPECT_TRUE(canvas->isAutoPanning());
     drag.set(std::nullopt);
     EXPECT_FALSE(canvas->isAutoPanning());

@@ -273,8 +273,12 @@ TEST_F(DndTest, ADataRowDraggedOutFoldsThePanelsAndLinksTheModule) {
     grab(row->handle(), row->handle());
     EXPECT_EQ(status(ModalKind::data), ModalStatus::minimized);
     EXPECT_EQ(store.read(dragProv), std::optional<K>(K::product));
-    // The row is out of sight now; the drag goes on.
+    // The row is out of sight now; the drag goes on, and near the window's edge the canvas pans.
+    at = from->mapFrom(app, QPoint(app->width() - 20, app->height() / 2));
+    QTest::mouseMove(from, at);
+    EXPECT_TRUE(view->canvas()->isAutoPanning());
     dropOn(module(K::variant)->dropTarget());
+    EXPECT_FALSE(view->canvas()->isAutoPanning());
     ASSERT_EQ(links(K::variant).size(), 1u);
     EXPECT_EQ(links(K::variant).front().name, u"Chair"_s);
     EXPECT_EQ(store.read(dragProv), std::nullopt);

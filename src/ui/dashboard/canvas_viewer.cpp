@@ -358,17 +358,6 @@ void CanvasViewer::mouseReleaseEvent(QMouseEvent* event) {
 
 bool CanvasViewer::viewportEvent(QEvent* event) {
     switch (event->type()) {
-    case QEvent::Enter:
-    case QEvent::DragEnter:
-        m_mouseOver = true;
-        followDrag();
-        break;
-    case QEvent::Leave:
-    case QEvent::DragLeave:
-    case QEvent::Drop:
-        m_mouseOver = false;
-        followDrag();
-        break;
     case QEvent::NativeGesture: {
         auto* gesture = static_cast<QNativeGestureEvent*>(event);
         if (gesture->gestureType() == Qt::ZoomNativeGesture) {
@@ -419,7 +408,10 @@ void CanvasViewer::followMenu() {
 void CanvasViewer::followDrag() {
     const std::optional<EntityKind>& kind = m_drag.value();
     const PointerState& pointer = m_pointerState.value();
-    if (kind && pointer.moving && m_mouseOver) {
+    // The pointer is held by the widget the drag started from, so the window's own events do not say where it
+    // is: its position does, over this canvas or over a panel of the layer above it.
+    const bool over = window()->childAt(pointer.pos.toPoint()) == viewport();
+    if (kind && pointer.moving && over) {
         m_pointer = pointer.pos;
         if (!m_ticker.isActive()) {
             m_edge = AutoPan::edgeRect(window()->size());

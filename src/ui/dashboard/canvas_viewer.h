@@ -38,9 +38,10 @@ QPointF step(QPointF pos, const QRectF& edge);
  * anywhere, a plain mouse wheel over what does not scroll (over a module's list the list scrolls and the
  * canvas stays), a pinch. A touchpad's two-finger scroll over what does not scroll pans, as does a drag of
  * the empty background. While a record is dragged (dragProv) and the pointer (pointerProv) may move the
- * canvas and is over it, a 16 ms ticker pans towards the window edge the pointer nears. However it is panned
- * or zoomed, at least `keepInView` of the content (all of it when it is smaller) stays in view on both axes,
- * so it cannot be lost. fitToWindow() shows the content's whole width, never above zoom 1.
+ * canvas and lies over it (not over a panel above it), a 16 ms ticker pans towards the window edge it nears.
+ * However it is panned or zoomed, at least `keepInView` of the content (all of it when it is smaller) stays
+ * in view on both axes, so it cannot be lost. fitToWindow() shows the content's whole width, never above
+ * zoom 1.
  *
  * Panels, menus and tooltips live in the window's overlay, outside the zoom. A context menu opened from
  * inside the canvas is told its anchor in content coordinates (the embedded tree's own top level); the
@@ -88,7 +89,6 @@ public:
     QPointF frameToWindow(QPointF framePoint) const;
 
     bool isAutoPanning() const { return m_ticker.isActive(); }
-    bool isMouseOver() const { return m_mouseOver; }
 
 protected:
     bool viewportEvent(QEvent* event) override;
@@ -122,7 +122,6 @@ private:
     bool m_panning = false;
     QPointF m_panFrom;
 
-    bool m_mouseOver = false;
     QPointF m_pointer;
     QRectF m_edge;
     QTimer m_ticker;
