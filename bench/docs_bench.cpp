@@ -182,7 +182,7 @@ void csvBench(const QString& cacheDir, const QString& home, BenchPlatform& platf
     std::vector<double> ratios;
     for (int run = 0; run < csvRuns; ++run) {
         oursMs.push_back(timeMs([&] {
-            const Res<QString> done = await(exporter.entity(EntityKind::invoice, req));
+            const Res<DataExport::Written> done = await(exporter.entity(EntityKind::invoice, req));
             if (!done.hasValue()) {
                 fail(QStringLiteral("export failed: ") + done.errorText());
             }
