@@ -211,6 +211,16 @@ TEST_F(DndTest, AMostlyVerticalMoveScrollsAndDragsNothing) {
     release();
 }
 
+TEST_F(DndTest, EscapeCancelsADragAndTheReleaseDropsNothing) {
+    grabTile(K::product, u"Chair"_s);
+    moveOver(module(K::box)->dropTarget());
+    QTest::keyClick(viewport(), Qt::Key_Escape);
+    EXPECT_EQ(store.read(dragProv), std::nullopt);
+    EXPECT_FALSE(module(K::box)->dropTarget()->dragOver());
+    release();
+    EXPECT_TRUE(links(K::box).empty());
+}
+
 TEST_F(DndTest, HoveringShrinksTheModuleAndADropLinksItAVariantReplacingTheProduct) {
     grabTile(K::product, u"Chair"_s);
     ModuleDropTarget* boxes = module(K::box)->dropTarget();
