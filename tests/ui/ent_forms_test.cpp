@@ -8,6 +8,7 @@
 #include "state/kind_dispatch.h"
 #include "state/menu_notifier.h"
 #include "support/entered_company.h"
+#include "ui/base/accessible.h"
 #include "ui/base/buttons/btn_entity.h"
 #include "ui/base/buttons/btn_enum.h"
 #include "ui/base/buttons/btn_remove.h"
@@ -606,4 +607,41 @@ TEST_F(EntFormsTest, TheFileFormRenamesTheFile) {
     EXPECT_EQ(QFileInfo(renamed.path.value_or(QString())).fileName(), u"spec-sheet.pdf"_s);
     EXPECT_TRUE(QFile::exists(*renamed.path));
     EXPECT_FALSE(QFile::exists(*stored.path));
+}
+
+// Every control of every form is named, pressable and reached by Tab, inside the form's panel.
+TEST_F(EntFormsTest, EveryFormsControlsAreNamedActionableAndReachedByTab) {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const VendorModel acme = add(named<VendorModel>(u"Acme"_s));
+    PaymentModel paid = named<PaymentModel>(u"Paid"_s);
+    paid.invoice = invoice(u"INV-1"_s, FlowKind::incoming, u"Acme"_s);
+    paid.amt = 100;
+    PersonModel ann = named<PersonModel>(u"Ann"_s);
+    ann.relation = RelationModel();
+    ann.relation->kind = RelationKind::other;
+    ann.relation->vendor = acme;
+    const std::vector<std::pair<QString, std::function<void()>>> forms = {
+        {u"product"_s, [&] { openAdd(EntityKind::product); }},
+        {u"variant"_s, [&] { openAdd(EntityKind::variant); }},
+        {u"material"_s, [&] { openAdd(EntityKind::material); }},
+        {u"vendor"_s, [&] { openAdd(EntityKind::vendor); }},
+        {u"person, a vendor's"_s, [&] { EntActs<PersonModel>(store).update(add(ann)); }},
+        {u"address"_s, [&] { openAdd(EntityKind::address); }},
+        {u"payment, linked"_s, [&] { EntActs<PaymentModel>(store).update(add(paid)); }},
+        {u"box"_s, [&] { EntActs<BoxModel>(store).update(add(named<BoxModel>(u"Box"_s))); }},
+    };
+    for (const auto& [name, open] : forms) {
+        SCOPED_TRACE(name.toStdString());
+        open();
+        settle();
+        ASSERT_EQ(formStatus(), ModalStatus::shown);
+        const A11y::Audit found = A11y::audit(&window, overlay->modal(ModalKind::form));
+        EXPECT_GE(found.controls, 3);
+        EXPECT_EQ(found.unnamed.join(u"; "_s).toStdString(), "");
+        EXPECT_EQ(found.noAction.join(u"; "_s).toStdString(), "");
+        EXPECT_EQ(found.unreachable.join(u"; "_s).toStdString(), "");
+        closeAllModals(store);
+        settle();
+    }
 }
