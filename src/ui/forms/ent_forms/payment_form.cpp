@@ -27,10 +27,10 @@ ValidationMsg PaymentForm::signError(const std::optional<InvoiceModel>& invoice,
     if (!FldEnt::isLinked(invoice)) {
         return std::nullopt;
     }
-    bool own = invoice->flow == FlowKind::incoming;
-    if (invoice->flow != FlowKind::incoming && invoice->flow != FlowKind::outgoing) {
-        own = !invoice->vendor || invoice->vendor->name.value_or(QString()).isEmpty();
-    }
+    // An invoice of unknown direction is the company's own unless it names a vendor.
+    const bool known = invoice->flow == FlowKind::incoming || invoice->flow == FlowKind::outgoing;
+    const bool own = known ? invoice->flow == FlowKind::incoming
+                           : !invoice->vendor || invoice->vendor->name.value_or(QString()).isEmpty();
     if (own && amount < 0) {
         return mustBePositive();
     }
