@@ -173,15 +173,17 @@ Join boxBatch() {
                     {QStringLiteral("batc.no AS batch_no")});
 }
 
-// The invoice's vendor is named from the vendor record when there is one, else from the typed text.
+// The paid invoice's number and direction; its vendor is named from the vendor record when there is one,
+// else from the typed text.
 List paymentInvoice() {
-    return {leftJoin(QStringLiteral("entities"), QStringLiteral("invo"), QStringLiteral("invoice_id"),
-                     {QStringLiteral("invo.id AS invo_id"), QStringLiteral("invo.name AS invo_name")}),
-            leftJoin(QStringLiteral("invoices"), std::nullopt, QStringLiteral("invoice_id"),
-                     {QStringLiteral("invoices.no AS invo_no")}),
-            leftJoin(QStringLiteral("entities"), QStringLiteral("invovend"), QStringLiteral("vendor_id"),
-                     {QStringLiteral("COALESCE(invovend.name, invoices.vendor) AS vend_name")},
-                     QStringLiteral("invoices"))};
+    return {
+        leftJoin(QStringLiteral("entities"), QStringLiteral("invo"), QStringLiteral("invoice_id"),
+                 {QStringLiteral("invo.id AS invo_id"), QStringLiteral("invo.name AS invo_name")}),
+        leftJoin(QStringLiteral("invoices"), std::nullopt, QStringLiteral("invoice_id"),
+                 {QStringLiteral("invoices.no AS invo_no"), QStringLiteral("invoices.flow AS invo_flow")}),
+        leftJoin(QStringLiteral("entities"), QStringLiteral("invovend"), QStringLiteral("vendor_id"),
+                 {QStringLiteral("COALESCE(invovend.name, invoices.vendor) AS vend_name")},
+                 QStringLiteral("invoices"))};
 }
 
 Join lineItem() {

@@ -1,3 +1,5 @@
+#include "model/payment_model.h"
+#include "model/sql_ext.h"
 #include "storage/database.h"
 #include "storage/joins.h"
 #include "storage/sql.h"
@@ -128,4 +130,32 @@ TEST_F(JoinsTest, DeletingOwnersCascadesAndReferencesFallBack) {
     ASSERT_TRUE(m_db->execute(QStringLiteral("DELETE FROM entities WHERE id = ?"), {qint64(4)}).isOk());
     const auto left = m_db->query(QStringLiteral("SELECT COUNT(1) AS n FROM line_items"));
     EXPECT_EQ(left.value()->at(0).value(QStringLiteral("n")), DbValue(qint64(0)));
+}
+
+// A payment's form tells the sign of its amount by the paid invoice's direction, so the payment's list and
+// record reads carry it with the invoice.
+TEST_F(JoinsTest, APaymentReadCarriesThePaidInvoicesDirection) {
+    ASSERT_TRUE(m_db->execute(QStringLiteral("UPDATE invoices SET flow = ? WHERE id = 4"),
+                              {enumDb(std::optional(FlowKind::outgoing))})
+                    .isOk());
+    ASSERT_TRUE(
+        m_db->exec(QStringLiteral(
+                       "INSERT INTO entities (id, created, kind, name, note) VALUES"
+                       " (6, 60, 9, 'Paid', NULL), (7, 70, 9, 'Loose', NULL);"
+                       "INSERT INTO payments (id, invoice_id, amt) VALUES (6, 4, -100), (7, NULL, 100);"))
+            .isOk());
+    ASSERT_EQ(enumAt<EntityKind>(9), EntityKind::payment);
+    for (const bool full : {false, true}) {
+        const auto rows = select(EntityKind::payment, full);
+        ASSERT_EQ(rows.size(), 2u) << full;
+        // Newest first.
+        const PaymentModel paid = PaymentModel::fromMap(rows[1]);
+        ASSERT_TRUE(paid.invoice) << full;
+        EXPECT_EQ(paid.invoice->id, 4) << full;
+        EXPECT_EQ(paid.invoice->flow, FlowKind::outgoing) << full;
+        EXPECT_EQ(paid.invoice->vendor->name, QStringLiteral("Typed Vendor")) << full;
+        const PaymentModel loose = PaymentModel::fromMap(rows[0]);
+        EXPECT_EQ(loose.invoice->id, std::nullopt) << full;
+        EXPECT_EQ(loose.invoice->flow, std::nullopt) << full;
+    }
 }

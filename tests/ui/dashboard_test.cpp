@@ -475,6 +475,8 @@ TEST_F(DashboardTest, EditingTheCompanyKeepsNameAndMinorUnitsAndSetsTheMoneyForm
     EXPECT_FALSE(line(u"name"_s)->isEnabled());
     ASSERT_NE(line(u"currMu"_s), nullptr);
     EXPECT_FALSE(line(u"currMu"_s)->isEnabled());
+    EXPECT_EQ(form->findChild<FldBase*>(u"currMu"_s)->det()->descText(),
+              u"Can't be changed as this would affect financial data accuracy."_s);
     line(u"currSym"_s)->clear();
     QTest::keyClicks(line(u"currSym"_s), u"Fr"_s);
     click(form->submitButton());

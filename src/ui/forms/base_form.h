@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/form_notifier.h"
+#include "ui/forms/fld_date.h"
 #include "ui/forms/fld_str.h"
 #include "ui/theme_ref.h"
 
@@ -131,9 +132,9 @@ struct EntityFormOpts final {
 };
 
 /*
- * The base of every record form: the name field (short text, required), the kind's own fields
- * (buildEntFields), and the note when shown. A form that shows the creation time puts its date field first
- * through createdField.
+ * The base of every record form: the creation time when shown ("Created At", required, from the stored time
+ * or else now), the name field (short text, required), the kind's own fields (buildEntFields), and the note
+ * when shown.
  */
 template <EntityRecord T>
 class EntityForm : public BaseForm<T> {
@@ -143,8 +144,21 @@ protected:
         , m_opts(std::move(opts)) {}
 
     virtual QList<QWidget*> buildEntFields(const BaseFormState<T>& state) = 0;
-    // The "Created At" field of the forms that show it; the date field comes with those forms.
-    virtual QWidget* createdField(const BaseFormState<T>&) { return nullptr; }
+    // The "Created At" field of the forms that show it. Untouched, it leaves the result's time unset.
+    virtual QWidget* createdField(const BaseFormState<T>& state) {
+        return FldDate::make(this->store(), this->key(),
+                             FldOpts<QDateTime>{
+                                 .required = true,
+                                 .key = QStringLiteral("created"),
+                                 .initial = state.initial.created.value_or(QDateTime::currentDateTime()),
+                                 .label = QStringLiteral("Created At"),
+                                 .validator = DateValidators::required,
+                                 .onChanged =
+                                     [this](const std::optional<QDateTime>& created) {
+                                         this->write([&](T& result) { result.created = created; });
+                                     },
+                             });
+    }
 
     const EntityFormOpts& opts() const { return m_opts; }
 

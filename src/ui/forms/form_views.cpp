@@ -3,6 +3,7 @@
 #include "state/view_factories.h"
 #include "ui/forms/base_form.h"
 #include "ui/forms/company_form.h"
+#include "ui/forms/ent_forms/ent_forms.h"
 #include "ui/modal/body_views.h"
 
 namespace FormViews {
@@ -12,6 +13,7 @@ void registerViews(Store& store, BodyViews& views) {
     store.notifier(viewsProv<CompanyModel>).set({.form = [] {
         return CompanyForm::body(CompanyFormOpts::add());
     }});
+    EntForms::registerForms(store);
 }
 
 } // namespace FormViews

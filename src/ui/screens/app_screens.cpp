@@ -3,6 +3,8 @@
 #include "io/paths.h"
 #include "state/api_noti.h"
 #include "state/drop_modal.h"
+#include "state/ent_acts.h"
+#include "state/file_acts.h"
 #include "state/menu_notifier.h"
 #include "state/modal_notifier.h"
 #include "state/settings_noti.h"
@@ -28,6 +30,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -149,7 +152,15 @@ void seedDemo(Api& api) {
         }
     }
     for (const QString& name : {u"Ada Lindqvist"_s, u"Tomás Reyes"_s, u"Mina Okafor"_s, u"Jon Pike"_s}) {
-        added(api, named<PersonModel>(name));
+        PersonModel person = named<PersonModel>(name);
+        if (!vendors.empty()) {
+            // The newest one, whose edit form the tour shows: a vendor's contact.
+            person.relation = RelationModel();
+            person.relation->kind = RelationKind::other;
+            person.relation->vendor = vendors.front();
+            person.info = name + u"\n+44 20 7946 0000"_s;
+        }
+        added(api, person);
     }
     std::vector<AddressModel> addresses;
     for (const QString& name : {u"Warehouse East"_s, u"Showroom, Quay Street 4"_s, u"Fjord Timber yard"_s}) {
@@ -217,6 +228,61 @@ void seedDemo(Api& api) {
             movement.addrTo = addresses.at(1);
         }
         added(api, movement);
+    }
+}
+
+// The add form of a kind, then its edit form on the newest record of the kind, as form-{name} and
+// form-{name}-edit.
+template <EntityRecord T>
+void shootForm(Store& store, MainApp& app, const QString& name, const Screens::Save& save) {
+    EntActs<T> acts(store);
+    acts.add();
+    settle(100);
+    save(&app, u"form-"_s + name);
+    closeAllModals(store);
+    settle(50);
+    const Res<std::vector<T>> newest = apiOf(store).list<T>(ListReq{.limit = 1});
+    if (newest.hasValue() && !newest.value()->empty()) {
+        acts.update(newest.value()->front());
+        settle(100);
+        save(&app, u"form-"_s + name + u"-edit"_s);
+        closeAllModals(store);
+        settle(50);
+    }
+}
+
+// Every record form of the demo company, and the file form on a sheet attached to its newest product.
+void shootForms(Store& store, MainApp& app, const Screens::Save& save) {
+    shootForm<ProductModel>(store, app, u"product"_s, save);
+    shootForm<VariantModel>(store, app, u"variant"_s, save);
+    shootForm<MaterialModel>(store, app, u"material"_s, save);
+    shootForm<VendorModel>(store, app, u"vendor"_s, save);
+    shootForm<PersonModel>(store, app, u"person"_s, save);
+    shootForm<AddressModel>(store, app, u"address"_s, save);
+    shootForm<PaymentModel>(store, app, u"payment"_s, save);
+    shootForm<BoxModel>(store, app, u"box"_s, save);
+
+    Api& api = apiOf(store);
+    const Res<std::vector<ProductModel>> products = api.list<ProductModel>(ListReq{.limit = 1});
+    QTemporaryDir dir;
+    const QString sheet = dir.filePath(u"care-sheet.pdf"_s);
+    QFile out(sheet);
+    if (!products.hasValue() || products.value()->empty() || !out.open(QIODevice::WriteOnly)) {
+        return;
+    }
+    out.write("%PDF-1.4");
+    out.close();
+    FileModel file;
+    file.path = sheet;
+    file.entity = EntityModel(EntityKind::product);
+    file.entity->id = products.value()->front().id;
+    const Res<FileModel> attached = api.addFile(file);
+    if (attached.hasValue()) {
+        FileActGen(store).update(*attached.value());
+        settle(100);
+        save(&app, u"form-file-edit"_s);
+        closeAllModals(store);
+        settle(50);
     }
 }
 
@@ -389,6 +455,8 @@ void shootDashboard(Store& store, MainApp& app, const CompanyModel& company, boo
     save(&app, u"data-view"_s);
     closeAllModals(store);
     settle(50);
+
+    shootForms(store, app, save);
 
     DashboardView::toggleSettings(store);
     settle(100);

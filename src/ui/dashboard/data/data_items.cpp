@@ -14,6 +14,7 @@
 #include "ui/dashboard/data/module_aggregate.h"
 #include "ui/dashboard/data/module_filters.h"
 #include "ui/dashboard/module/module_items.h"
+#include "ui/dashboard/module/module_tiles.h"
 #include "ui/dashboard/search/fld_search.h"
 #include "ui/dashboard/search/module_links.h"
 #include "ui/dnd/btn_draggable.h"
@@ -69,8 +70,13 @@ public:
         const T record = list()->items.at(static_cast<size_t>(index));
         Store* const s = &store;
         auto* item = new DataItem(store, index, new DataRow(store, DataCols::of(record)), [s, index, record] {
-            return QList<MenuItem>{
-                MenuItems::del([s, index, record] { EntActs<T>(*s).deleteData(index, record); })};
+            // Edit as on the record's tile: once the form exists, and never for a final record.
+            QList<MenuItem> items;
+            if (s->read(viewsProv<T>).form && ModuleTiles::offersEdit(record)) {
+                items << MenuItems::update([s, record] { EntActs<T>(*s).update(record); });
+            }
+            items << MenuItems::del([s, index, record] { EntActs<T>(*s).deleteData(index, record); });
+            return items;
         });
         // Dragging a row out of the panels folds them up so the modules can be reached.
         BtnDraggable::attach(store, item->handle(), AnyRecord(record), std::nullopt, [s] {

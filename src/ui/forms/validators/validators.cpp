@@ -208,6 +208,10 @@ ValidationMsg requiredMoreThanZero(const std::optional<qint64>& value) {
 } // namespace MoneyValidators
 
 namespace DateValidators {
+ValidationMsg required(const std::optional<QDateTime>& value) {
+    return GenericValidators::required(unset(value) ? std::nullopt : value);
+}
+
 Validator<QDateTime> after(std::optional<QDateTime> from) {
     return [from = std::move(from)](const std::optional<QDateTime>& value) -> ValidationMsg {
         if (unset(from) || unset(value) || !(*value < *from)) {

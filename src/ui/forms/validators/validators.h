@@ -101,6 +101,16 @@ ValidationMsg required(const std::optional<T>& value) {
 }
 } // namespace GenericValidators
 
+// A required reference to another record counts only when it links one: the empty record a form starts from
+// and the unlinked marker (id 0) a removed link leaves are "Required".
+namespace RefValidators {
+template <typename T>
+ValidationMsg required(const std::optional<T>& value) {
+    const bool linked = value && value->id && *value->id != 0;
+    return GenericValidators::required(linked ? value : std::nullopt);
+}
+} // namespace RefValidators
+
 namespace StringValidators {
 ValidationMsg requiredShort(const std::optional<QString>& value);
 ValidationMsg optionalShort(const std::optional<QString>& value);
@@ -134,6 +144,8 @@ ValidationMsg requiredMoreThanZero(const std::optional<qint64>& value);
  * stands for a cleared date); the other date is printed in the short date form.
  */
 namespace DateValidators {
+// A required date: a cleared one is "Required" too.
+ValidationMsg required(const std::optional<QDateTime>& value);
 // The end of a range: fails when it lies before `from`.
 Validator<QDateTime> after(std::optional<QDateTime> from);
 // The start of a range: fails when it lies after `to`.

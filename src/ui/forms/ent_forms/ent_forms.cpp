@@ -1,0 +1,35 @@
+#include "ui/forms/ent_forms/ent_forms.h"
+
+#include "state/view_factories.h"
+#include "ui/forms/ent_forms/file_form.h"
+#include "ui/forms/ent_forms/inventory_forms.h"
+#include "ui/forms/ent_forms/payment_form.h"
+#include "ui/forms/ent_forms/relation_forms.h"
+
+namespace EntForms {
+
+namespace {
+
+// The type's form, keeping its other views.
+template <FormRecordType T>
+void setForm(Store& store, std::function<BodyPtr()> form) {
+    KindViews<T> views = store.read(viewsProv<T>);
+    views.form = std::move(form);
+    store.notifier(viewsProv<T>).set(std::move(views));
+}
+
+} // namespace
+
+void registerForms(Store& store) {
+    setForm<ProductModel>(store, &ProductForm::body);
+    setForm<VariantModel>(store, &VariantForm::body);
+    setForm<MaterialModel>(store, &MaterialForm::body);
+    setForm<VendorModel>(store, [] { return VendorForm::body({}); });
+    setForm<PersonModel>(store, &PersonForm::body);
+    setForm<AddressModel>(store, &AddressForm::body);
+    setForm<PaymentModel>(store, &PaymentForm::body);
+    setForm<BoxModel>(store, [] { return BoxForm::body({.nameEnabled = false}); });
+    setForm<FileModel>(store, &FileForm::body);
+}
+
+} // namespace EntForms
