@@ -3,6 +3,8 @@
 #include "state/view_factories.h"
 #include "ui/forms/base_form.h"
 #include "ui/forms/company_form.h"
+#include "ui/forms/ent_forms/invoice_form.h"
+#include "ui/forms/ent_forms/movement_form.h"
 #include "ui/modal/body_views.h"
 
 namespace FormViews {
@@ -12,6 +14,8 @@ void registerViews(Store& store, BodyViews& views) {
     store.notifier(viewsProv<CompanyModel>).set({.form = [] {
         return CompanyForm::body(CompanyFormOpts::add());
     }});
+    store.notifier(viewsProv<InvoiceModel>).set({.form = [] { return InvoiceForm::body(); }});
+    store.notifier(viewsProv<MovementModel>).set({.form = [] { return MovementForm::body(); }});
 }
 
 } // namespace FormViews
