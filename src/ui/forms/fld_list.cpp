@@ -31,6 +31,10 @@ QString handle() {
     return u"Drag to reorder"_s;
 }
 
+QString remove() {
+    return u"Remove row"_s;
+}
+
 } // namespace FldListText
 
 namespace fld_list_detail {
@@ -269,7 +273,9 @@ QWidget* itemRow(Store& store, QWidget* handle, QWidget* controls, std::function
     layout->setSpacing(spacing);
     layout->addWidget(handle, 0, Qt::AlignTop);
     layout->addWidget(controls, 1, Qt::AlignTop);
-    layout->addWidget(new BtnRemove(store, std::move(remove)), 0, Qt::AlignTop);
+    auto* removeButton = new BtnRemove(store, std::move(remove));
+    removeButton->setTooltip(FldListText::remove());
+    layout->addWidget(removeButton, 0, Qt::AlignTop);
     return row;
 }
 

@@ -33,6 +33,8 @@ QString empty();
 QString full(int maxRows);
 // The row handle's name for assistive technology and its tooltip.
 QString handle();
+// The remove button's tooltip.
+QString remove();
 } // namespace FldListText
 
 namespace fld_list_detail {

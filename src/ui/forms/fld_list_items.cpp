@@ -48,23 +48,30 @@ Catalogue catalogue(const AnyRecord& record) {
 
 constexpr EntityKind catalogueKinds[] = {EntityKind::product, EntityKind::variant, EntityKind::material};
 
-// A field of a movement item: its label left of the control in the small style.
-template <typename T>
-FldOpts<T> itemOpts(const QString& key, const std::optional<T>& initial, const QString& label, bool required,
-                    Validator<T> validator, typename FldOpts<T>::OnChanged onChanged, bool enabled = true) {
-    return FldOpts<T>{
+// A cell over one slot of a row's item: it starts from the slot of the row's starting item and writes into
+// the slot of the list's item.
+template <typename Item, typename V>
+FldOpts<V> cellOpts(const ItemCtx<Item>& ctx, std::optional<V> Item::*slot, const Item& shown,
+                    const QString& key, Validator<V> validator) {
+    return FldOpts<V>{
         .isItem = true,
-        .required = required,
         .key = key,
-        .horizontal = true,
-        .initial = initial,
-        .label = label,
-        .smallLabel = true,
-        .enabled = enabled,
+        .initial = shown.*slot,
         .validator = std::move(validator),
-        .onChanged = std::move(onChanged),
+        .onChanged = [ctx,
+                      slot](const std::optional<V>& v) { ctx.edit([&](Item& item) { item.*slot = v; }); },
         .isNested = true,
     };
+}
+
+// A field of a movement item: its label left of the control in the small style.
+template <typename V>
+FldOpts<V> labelled(FldOpts<V> opts, const QString& label, bool required) {
+    opts.required = required;
+    opts.horizontal = true;
+    opts.label = label;
+    opts.smallLabel = true;
+    return opts;
 }
 
 QWidget* gap() {
@@ -104,53 +111,23 @@ std::vector<ListItemCol<LineItemModel>> FldLineItems::cols() {
     return {
         {u"Name"_s, 2,
          [s, key](const ItemCtx<LineItemModel>& ctx, const LineItemModel& shown) -> QWidget* {
-             const bool linked = shown.link && shown.link->id && *shown.link->id != 0;
-             return named(FldStr::shortTxt(*s, key,
-                                           FldOpts<QString>{
-                                               .isItem = true,
-                                               .key = u"name"_s,
-                                               .initial = shown.name,
-                                               .enabled = !linked,
-                                               .validator = StringValidators::requiredShort,
-                                               .onChanged =
-                                                   [ctx](const std::optional<QString>& name) {
-                                                       ctx.edit(
-                                                           [&](LineItemModel& item) { item.name = name; });
-                                                   },
-                                               .isNested = true,
-                                           }),
-                          u"Name"_s);
+             FldOpts<QString> opts = cellOpts(ctx, &LineItemModel::name, shown, u"name"_s,
+                                              Validator<QString>(StringValidators::requiredShort));
+             opts.enabled = !(shown.link && shown.link->id && *shown.link->id != 0);
+             return named(FldStr::shortTxt(*s, key, std::move(opts)), u"Name"_s);
          }},
         {u"Qty"_s, 1,
          [s, key](const ItemCtx<LineItemModel>& ctx, const LineItemModel& shown) -> QWidget* {
              return named(FldDbl::make(*s, key,
-                                       FldOpts<double>{
-                                           .isItem = true,
-                                           .key = u"qty"_s,
-                                           .initial = shown.qty,
-                                           .validator = DoubleValidators::requiredMoreThanZero,
-                                           .onChanged =
-                                               [ctx](const std::optional<double>& qty) {
-                                                   ctx.edit([&](LineItemModel& item) { item.qty = qty; });
-                                               },
-                                           .isNested = true,
-                                       }),
+                                       cellOpts(ctx, &LineItemModel::qty, shown, u"qty"_s,
+                                                Validator<double>(DoubleValidators::requiredMoreThanZero))),
                           u"Qty"_s);
          }},
         {u"Price"_s, 1,
          [s, key](const ItemCtx<LineItemModel>& ctx, const LineItemModel& shown) -> QWidget* {
              return named(FldMny::make(*s, key,
-                                       FldOpts<qint64>{
-                                           .isItem = true,
-                                           .key = u"price"_s,
-                                           .initial = shown.price,
-                                           .validator = MoneyValidators::requiredMoreThanZero,
-                                           .onChanged =
-                                               [ctx](const std::optional<qint64>& price) {
-                                                   ctx.edit([&](LineItemModel& item) { item.price = price; });
-                                               },
-                                           .isNested = true,
-                                       }),
+                                       cellOpts(ctx, &LineItemModel::price, shown, u"price"_s,
+                                                Validator<qint64>(MoneyValidators::requiredMoreThanZero))),
                           u"Price"_s);
          }},
     };
@@ -174,18 +151,8 @@ std::vector<ListItemCol<ChargeItemModel>> FldChargeItems::cols() {
         {u"Name"_s, 2,
          [s, key](const ItemCtx<ChargeItemModel>& ctx, const ChargeItemModel& shown) -> QWidget* {
              return named(FldStr::shortTxt(*s, key,
-                                           FldOpts<QString>{
-                                               .isItem = true,
-                                               .key = u"name"_s,
-                                               .initial = shown.name,
-                                               .validator = StringValidators::requiredShort,
-                                               .onChanged =
-                                                   [ctx](const std::optional<QString>& name) {
-                                                       ctx.edit(
-                                                           [&](ChargeItemModel& item) { item.name = name; });
-                                                   },
-                                               .isNested = true,
-                                           }),
+                                           cellOpts(ctx, &ChargeItemModel::name, shown, u"name"_s,
+                                                    Validator<QString>(StringValidators::requiredShort))),
                           u"Name"_s);
          }},
         {QString(), std::nullopt,
@@ -215,33 +182,14 @@ std::vector<ListItemCol<ChargeItemModel>> FldChargeItems::cols() {
          [s, key](const ItemCtx<ChargeItemModel>& ctx, const ChargeItemModel& shown) -> QWidget* {
              if (shown.rate) {
                  return named(FldDbl::make(*s, key,
-                                           FldOpts<double>{
-                                               .isItem = true,
-                                               .key = u"rate"_s,
-                                               .initial = shown.rate,
-                                               .validator = DoubleValidators::requiredNotZero,
-                                               .onChanged =
-                                                   [ctx](const std::optional<double>& rate) {
-                                                       ctx.edit(
-                                                           [&](ChargeItemModel& item) { item.rate = rate; });
-                                                   },
-                                               .isNested = true,
-                                           },
+                                           cellOpts(ctx, &ChargeItemModel::rate, shown, u"rate"_s,
+                                                    Validator<double>(DoubleValidators::requiredNotZero)),
                                            true),
                               u"Rate"_s);
              }
              return named(FldMny::make(*s, key,
-                                       FldOpts<qint64>{
-                                           .isItem = true,
-                                           .key = u"amt"_s,
-                                           .initial = shown.amt,
-                                           .validator = MoneyValidators::requiredNotZero,
-                                           .onChanged =
-                                               [ctx](const std::optional<qint64>& amt) {
-                                                   ctx.edit([&](ChargeItemModel& item) { item.amt = amt; });
-                                               },
-                                           .isNested = true,
-                                       },
+                                       cellOpts(ctx, &ChargeItemModel::amt, shown, u"amt"_s,
+                                                Validator<qint64>(MoneyValidators::requiredNotZero)),
                                        true),
                           u"Amount"_s);
          }},
@@ -351,34 +299,27 @@ QWidget* FldMovementItems::buildItem(const ItemCtx<MovementItemModel>& ctx, cons
         column->addWidget(gap());
     }
     const QString noLabel = fromBox ? u"Lot No."_s : linked ? u"Batch No."_s : u"No."_s;
+    FldOpts<QString> contentOpts = labelled(cellOpts(ctx, &MovementItemModel::content, shown, u"content"_s,
+                                                     Validator<QString>(StringValidators::requiredShort)),
+                                            u"Content"_s, true);
+    contentOpts.enabled = !linked;
     column->addWidget(new RowExp({
-        FldStr::shortTxt(s, key,
-                         itemOpts<QString>(
-                             u"content"_s, shown.content, u"Content"_s, true, StringValidators::requiredShort,
-                             [ctx](const std::optional<QString>& v) {
-                                 ctx.edit([&](MovementItemModel& item) { item.content = v; });
-                             },
-                             !linked)),
+        FldStr::shortTxt(s, key, std::move(contentOpts)),
         FldBoxNo::make(s, key,
-                       itemOpts<QString>(u"no"_s, shown.no, noLabel, false, StringValidators::optionalShort,
-                                         [ctx](const std::optional<QString>& v) {
-                                             ctx.edit([&](MovementItemModel& item) { item.no = v; });
-                                         })),
+                       labelled(cellOpts(ctx, &MovementItemModel::no, shown, u"no"_s,
+                                         Validator<QString>(StringValidators::optionalShort)),
+                                noLabel, false)),
     }));
     column->addWidget(gap());
     column->addWidget(new RowExp({
         FldInt::make(s, key,
-                     itemOpts<qint64>(u"count"_s, shown.count, u"Box Count"_s, false,
-                                      IntValidators::optionalMoreThanZero,
-                                      [ctx](const std::optional<qint64>& v) {
-                                          ctx.edit([&](MovementItemModel& item) { item.count = v; });
-                                      })),
+                     labelled(cellOpts(ctx, &MovementItemModel::count, shown, u"count"_s,
+                                       Validator<qint64>(IntValidators::optionalMoreThanZero)),
+                              u"Box Count"_s, false)),
         FldBoxQty::make(s, key, boxQty,
-                        itemOpts<double>(u"qty"_s, shown.qty, u"Qty"_s, true,
-                                         DoubleValidators::requiredMax(boxQty),
-                                         [ctx](const std::optional<double>& v) {
-                                             ctx.edit([&](MovementItemModel& item) { item.qty = v; });
-                                         })),
+                        labelled(cellOpts(ctx, &MovementItemModel::qty, shown, u"qty"_s,
+                                          DoubleValidators::requiredMax(boxQty)),
+                                 u"Qty"_s, true)),
     }));
     return new BaseCont(s, content);
 }

@@ -30,18 +30,12 @@ QString InvoiceForm::issuedByDesc(const std::optional<FlowKind>& flow) {
 QList<QWidget*> InvoiceForm::buildEntFields(const BaseFormState<InvoiceModel>& state) {
     const InvoiceModel& initial = state.initial;
     QList<QWidget*> out;
+    FldOpts<FlowKind> issuedBy = slotOpts(&InvoiceModel::flow, initial, u"flow"_s, u"Issued By"_s);
+    issuedBy.required = true;
+    issuedBy.desc = issuedByDesc(initial.flow);
+    issuedBy.validator = GenericValidators::required<FlowKind>;
     out << FldEnum::make<FlowKind>(
-        store(), key(),
-        FldOpts<FlowKind>{
-            .required = true,
-            .key = u"flow"_s,
-            .initial = initial.flow,
-            .label = u"Issued By"_s,
-            .desc = issuedByDesc(initial.flow),
-            .validator = GenericValidators::required<FlowKind>,
-            .onChanged =
-                [this](const std::optional<FlowKind>& v) { write([&](InvoiceModel& r) { r.flow = v; }); },
-        },
+        store(), key(), std::move(issuedBy),
         FldEnumSpec<FlowKind>{
             .values = {FlowKind::incoming, FlowKind::outgoing},
             .label = [](FlowKind flow) { return flow == FlowKind::incoming ? u"Own"_s : u"Vendor"_s; },
@@ -50,126 +44,46 @@ QList<QWidget*> InvoiceForm::buildEntFields(const BaseFormState<InvoiceModel>& s
                 return issuedByDesc(flow);
             },
         });
-    out << FldStr::shortTxt(
-        store(), key(),
-        FldOpts<QString>{
-            .key = u"no"_s,
-            .initial = initial.no,
-            .label = u"Invoice Number"_s,
-            .validator = StringValidators::optionalShort,
-            .onChanged =
-                [this](const std::optional<QString>& v) { write([&](InvoiceModel& r) { r.no = v; }); },
-        });
+    FldOpts<QString> no = slotOpts(&InvoiceModel::no, initial, u"no"_s, u"Invoice Number"_s);
+    no.validator = StringValidators::optionalShort;
+    out << FldStr::shortTxt(store(), key(), std::move(no));
     // The due date is checked against the issue date the form holds now: the one just picked, else the
     // stored one.
-    const Validator<QDateTime> dueCheck = [this](const std::optional<QDateTime>& due) {
+    FldOpts<QDateTime> due = slotOpts(&InvoiceModel::due, initial, u"due"_s, u"Due Date"_s);
+    due.validator = [this](const std::optional<QDateTime>& value) {
         const BaseFormState<InvoiceModel>& form = notifier().state().form;
         const std::optional<QDateTime> issued = form.result.date ? form.result.date : form.initial.date;
-        return DateValidators::afterDay(issued)(due);
+        return DateValidators::afterDay(issued)(value);
     };
     out << new RowExp({
-        FldDate::make(store(), key(),
-                      FldOpts<QDateTime>{
-                          .key = u"date"_s,
-                          .initial = initial.date,
-                          .label = u"Issue Date"_s,
-                          .onChanged =
-                              [this](const std::optional<QDateTime>& v) {
-                                  write([&](InvoiceModel& r) { r.date = v; });
-                              },
-                      },
+        FldDate::make(store(), key(), slotOpts(&InvoiceModel::date, initial, u"date"_s, u"Issue Date"_s),
                       false),
-        FldDate::make(
-            store(), key(),
-            FldOpts<QDateTime>{
-                .key = u"due"_s,
-                .initial = initial.due,
-                .label = u"Due Date"_s,
-                .validator = dueCheck,
-                .onChanged =
-                    [this](const std::optional<QDateTime>& v) { write([&](InvoiceModel& r) { r.due = v; }); },
-            },
-            false),
+        FldDate::make(store(), key(), std::move(due), false),
     });
     out << FldVendor::make(store(), key(), FldVendorSpec{.hasName = true, .compact = true},
-                           FldOpts<VendorModel>{
-                               .key = u"vendor"_s,
-                               .initial = initial.vendor,
-                               .label = u"Vendor"_s,
-                               .onChanged =
-                                   [this](const std::optional<VendorModel>& v) {
-                                       write([&](InvoiceModel& r) { r.vendor = v; });
-                                   },
-                           });
+                           slotOpts(&InvoiceModel::vendor, initial, u"vendor"_s, u"Vendor"_s));
     out << new RowExp({
-        FldPerson::make(store(), key(),
-                        FldOpts<PersonModel>{
-                            .key = u"contactBill"_s,
-                            .initial = initial.contactBill,
-                            .label = u"Billing Contact"_s,
-                            .onChanged =
-                                [this](const std::optional<PersonModel>& v) {
-                                    write([&](InvoiceModel& r) { r.contactBill = v; });
-                                },
-                        }),
-        FldPerson::make(store(), key(),
-                        FldOpts<PersonModel>{
-                            .key = u"contactShip"_s,
-                            .initial = initial.contactShip,
-                            .label = u"Shipping Contact"_s,
-                            .onChanged =
-                                [this](const std::optional<PersonModel>& v) {
-                                    write([&](InvoiceModel& r) { r.contactShip = v; });
-                                },
-                        }),
+        FldPerson::make(
+            store(), key(),
+            slotOpts(&InvoiceModel::contactBill, initial, u"contactBill"_s, u"Billing Contact"_s)),
+        FldPerson::make(
+            store(), key(),
+            slotOpts(&InvoiceModel::contactShip, initial, u"contactShip"_s, u"Shipping Contact"_s)),
     });
     out << new RowExp({
         FldAddress::make(store(), key(), FldAddressSpec{},
-                         FldOpts<AddressModel>{
-                             .key = u"addrBill"_s,
-                             .initial = initial.addrBill,
-                             .label = u"Billing Address"_s,
-                             .onChanged =
-                                 [this](const std::optional<AddressModel>& v) {
-                                     write([&](InvoiceModel& r) { r.addrBill = v; });
-                                 },
-                         }),
+                         slotOpts(&InvoiceModel::addrBill, initial, u"addrBill"_s, u"Billing Address"_s)),
         FldAddress::make(store(), key(), FldAddressSpec{},
-                         FldOpts<AddressModel>{
-                             .key = u"addrShip"_s,
-                             .initial = initial.addrShip,
-                             .label = u"Shipping Address"_s,
-                             .onChanged =
-                                 [this](const std::optional<AddressModel>& v) {
-                                     write([&](InvoiceModel& r) { r.addrShip = v; });
-                                 },
-                         }),
+                         slotOpts(&InvoiceModel::addrShip, initial, u"addrShip"_s, u"Shipping Address"_s)),
     });
-    out << FldLineItems::make(
-        store(), key(),
-        FldOpts<FldLineItems::List>{
-            .key = u"items"_s,
-            .initial = initial.items,
-            .label = u"Line Items"_s,
-            .desc =
-                u"Can be items that are linked to your catalgue for searching purposes. Linked item updates "
-                u"will be propagated here until the invoice is archived."_s,
-            .onChanged =
-                [this](const std::optional<FldLineItems::List>& v) {
-                    write([&](InvoiceModel& r) { r.items = v; });
-                },
-        });
-    out << FldChargeItems::make(
-        store(), key(),
-        FldOpts<FldChargeItems::List>{
-            .key = u"charges"_s,
-            .initial = initial.charges,
-            .label = u"Charge Items"_s,
-            .desc = u"Fixed amount or rate charges that are applied to the subtotal, can be discounts."_s,
-            .onChanged =
-                [this](const std::optional<FldChargeItems::List>& v) {
-                    write([&](InvoiceModel& r) { r.charges = v; });
-                },
-        });
+    FldOpts<FldLineItems::List> items = slotOpts(&InvoiceModel::items, initial, u"items"_s, u"Line Items"_s);
+    items.desc =
+        u"Can be items that are linked to your catalgue for searching purposes. Linked item updates will "
+        u"be propagated here until the invoice is archived."_s;
+    out << FldLineItems::make(store(), key(), std::move(items));
+    FldOpts<FldChargeItems::List> charges =
+        slotOpts(&InvoiceModel::charges, initial, u"charges"_s, u"Charge Items"_s);
+    charges.desc = u"Fixed amount or rate charges that are applied to the subtotal, can be discounts."_s;
+    out << FldChargeItems::make(store(), key(), std::move(charges));
     return out;
 }

@@ -17,4 +17,19 @@ public:
 
 protected:
     QList<QWidget*> buildEntFields(const BaseFormState<InvoiceModel>& state) override;
+
+private:
+    // The options of a field over one slot of the invoice: it starts from the slot of `initial` and writes
+    // into the slot of the result.
+    template <typename V>
+    FldOpts<V> slotOpts(std::optional<V> InvoiceModel::*slot, const InvoiceModel& initial, const QString& key,
+                        const QString& label) {
+        return FldOpts<V>{
+            .key = key,
+            .initial = initial.*slot,
+            .label = label,
+            .onChanged = [this,
+                          slot](const std::optional<V>& v) { write([&](InvoiceModel& r) { r.*slot = v; }); },
+        };
+    }
 };
