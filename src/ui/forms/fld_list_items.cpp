@@ -46,7 +46,17 @@ Catalogue catalogue(const AnyRecord& record) {
     return {std::nullopt, record.name()};
 }
 
-constexpr EntityKind catalogueKinds[] = {EntityKind::product, EntityKind::variant, EntityKind::material};
+// The handles of the catalogue kinds (products, variants, materials): each dropped record becomes an item
+// through `make`, given what the record offers and its kind.
+template <typename Item>
+std::vector<DropHandle<Item>> catalogueHandles(Item (*make)(const Catalogue& from, EntityKind kind)) {
+    std::vector<DropHandle<Item>> out;
+    for (const EntityKind kind : {EntityKind::product, EntityKind::variant, EntityKind::material}) {
+        out.push_back(
+            {kind, [make](const AnyRecord& record) { return make(catalogue(record), record.kind()); }});
+    }
+    return out;
+}
 
 // A cell over one slot of a row's item: it starts from the slot of the row's starting item and writes into
 // the slot of the list's item.
@@ -90,19 +100,14 @@ Fld<FldLineItems::List>* FldLineItems::make(Store& store, const FormKeyPtr& key,
 }
 
 std::vector<DropHandle<LineItemModel>> FldLineItems::dropHandles() const {
-    std::vector<DropHandle<LineItemModel>> out;
-    for (const EntityKind kind : catalogueKinds) {
-        out.push_back({kind, [](const AnyRecord& record) {
-                           const Catalogue from = catalogue(record);
-                           LineItemModel item;
-                           item.name = from.name;
-                           item.price = from.inventory ? from.inventory->price : std::nullopt;
-                           item.link = from.inventory;
-                           item.kind = record.kind();
-                           return item;
-                       }});
-    }
-    return out;
+    return catalogueHandles<LineItemModel>([](const Catalogue& from, EntityKind kind) {
+        LineItemModel item;
+        item.name = from.name;
+        item.price = from.inventory ? from.inventory->price : std::nullopt;
+        item.link = from.inventory;
+        item.kind = kind;
+        return item;
+    });
 }
 
 std::vector<ListItemCol<LineItemModel>> FldLineItems::cols() {
@@ -229,17 +234,14 @@ QString FldMovementItems::lotText(const BoxModel& box) {
 }
 
 std::vector<DropHandle<MovementItemModel>> FldMovementItems::dropHandles() const {
-    std::vector<DropHandle<MovementItemModel>> out;
-    for (const EntityKind kind : catalogueKinds) {
-        out.push_back({kind, [](const AnyRecord& record) {
-                           const Catalogue from = catalogue(record);
-                           MovementItemModel item;
-                           item.link = from.inventory;
-                           item.kind = record.kind();
-                           item.content = from.name;
-                           return item;
-                       }});
-    }
+    std::vector<DropHandle<MovementItemModel>> out =
+        catalogueHandles<MovementItemModel>([](const Catalogue& from, EntityKind kind) {
+            MovementItemModel item;
+            item.link = from.inventory;
+            item.kind = kind;
+            item.content = from.name;
+            return item;
+        });
     out.push_back({EntityKind::box, [](const AnyRecord& record) {
                        MovementItemModel item;
                        if (const auto* box = record.get<BoxModel>()) {
