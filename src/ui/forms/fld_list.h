@@ -15,7 +15,6 @@
 #include <vector>
 
 class QVBoxLayout;
-class Txt;
 
 // What every item list offers: at most maxRows rows through its buttons, and the buttons' labels.
 struct FldListOpts final {

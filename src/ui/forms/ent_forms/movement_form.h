@@ -3,10 +3,6 @@
 #include "state/movement_flow.h"
 #include "ui/forms/base_form.h"
 
-class QStackedLayout;
-class Txt;
-class TxtMsg;
-
 /*
  * What the stock of the movement in the form will do, following the form's live flow: without a flow that it
  * will be implied from the addresses' ownership, otherwise an information message for the flow.
