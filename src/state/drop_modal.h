@@ -51,6 +51,12 @@ struct DropHandle final {
     std::function<V(const AnyRecord&)> toItem;
 };
 
+// How many more records an item list takes, and what the dialog says to a record beyond them.
+struct DropRoom final {
+    size_t count = 0;
+    QString message;
+};
+
 // The dialog's state; the initial one is hidden and accepts nothing.
 struct DropModalState final {
     QString title;
@@ -112,11 +118,12 @@ public:
 
     // For an item list: "Drop a catalogue item here", taking any number of records of the handles' kinds,
     // each converted by the first handle of its kind. A value the validator refuses, or a record already
-    // taken or already in the list (`rejectIds`), is reported and not taken. Closing hands the values to
-    // onDone, newest first.
+    // taken or already in the list (`rejectIds`), is reported and not taken; so is any record once `room`
+    // records have been taken. Closing hands the values to onDone, newest first.
     template <typename V>
     void showMultiple(std::vector<DropHandle<V>> handles, std::function<void(const std::vector<V>&)> onDone,
-                      std::vector<DropId> rejectIds, Validator<V> itemValidator = {}) {
+                      std::vector<DropId> rejectIds, Validator<V> itemValidator = {},
+                      std::optional<DropRoom> room = std::nullopt) {
         logRejectIds(rejectIds);
         DropModalState next;
         next.title = multipleTitle();
@@ -138,8 +145,13 @@ public:
             }
         };
         next.onAccept = [this, handles = std::move(handles), rejectIds = std::move(rejectIds),
-                         itemValidator = std::move(itemValidator)](const AnyRecord& record) {
+                         itemValidator = std::move(itemValidator),
+                         room = std::move(room)](const AnyRecord& record) {
             logger().info(QStringLiteral("dropped item: ") + record.toText());
+            if (room && state().models.size() >= room->count) {
+                msg(room->message);
+                return;
+            }
             const auto handle = std::find_if(handles.begin(), handles.end(),
                                              [&](const DropHandle<V>& h) { return h.kind == record.kind(); });
             if (handle == handles.end()) {

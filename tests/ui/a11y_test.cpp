@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 #include "state/drop_modal.h"
+#include "state/ent_acts.h"
 #include "ui/base/accessible.h"
 #include "ui/base/buttons/btn_entity.h"
 #include "ui/base/buttons/btn_toggle.h"
@@ -81,6 +82,21 @@ public:
     void echo() { ASSERT_NE(enterEcho(), nullptr); }
     Store& stored() { return store; }
     DashboardView* page() const { return dashboard(); }
+    // Opens the kind's add form and adds a row to each of its item lists.
+    template <EntityRecord T>
+    void formWithRows() {
+        echo();
+        EntActs<T>(store).add();
+        settle();
+        QWidget* form = body(ModalKind::form);
+        ASSERT_NE(form, nullptr);
+        for (BtnBase* button : form->findChildren<BtnBase*>()) {
+            if (button->spec().text == u"Add"_s && button->isVisibleTo(form)) {
+                button->press();
+            }
+        }
+        settle();
+    }
 };
 
 TEST_P(ScreenTest, EveryControlHasANameAnActionAndIsReachedByTab) {
@@ -103,6 +119,8 @@ const Screen screens[] = {
          CompanyActs::add(screen.stored());
      }},
     {"dashboard", [](ScreenTest& screen) { screen.echo(); }},
+    {"invoiceForm", [](ScreenTest& screen) { screen.formWithRows<InvoiceModel>(); }},
+    {"movementForm", [](ScreenTest& screen) { screen.formWithRows<MovementModel>(); }},
     {"search",
      [](ScreenTest& screen) {
          screen.echo();

@@ -125,6 +125,13 @@ TEST(ValidatorsTest, EveryValidatorReportsItsFirstFailingRuleWordForWord) {
         {"before day after", [] { return DateValidators::before(day(3))(day(4)); },
          u"Must be before 03/02/25."_s},
         {"before same", [] { return DateValidators::before(day(3))(day(3)); }, ok},
+        // Dates without times: the day counts, not the time of day.
+        {"afterDay earlier time same day",
+         [] { return DateValidators::afterDay(day(3).addSecs(8 * 3600))(day(3).addSecs(-3600)); }, ok},
+        {"afterDay late on the day before",
+         [] { return DateValidators::afterDay(day(3))(QDateTime(QDate(2025, 2, 2), QTime(23, 59))); },
+         u"Must be after 03/02/25."_s},
+        {"afterDay unset start", [] { return DateValidators::afterDay(std::nullopt)(day(2)); }, ok},
     };
     for (const ValidatorCase& c : cases) {
         EXPECT_EQ(c.run(), c.expected) << c.name;

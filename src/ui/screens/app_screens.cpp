@@ -415,6 +415,94 @@ void shootDrag(Store& store, MainApp& app, CanvasViewer* canvas, const Screens::
     settle(50);
 }
 
+// The first record of the kind in the open company, read whole (with its items).
+template <EntityRecord T>
+std::optional<T> firstOf(Api& api) {
+    const Res<std::vector<T>> listed = api.list<T>(ListReq{});
+    if (!listed.hasValue() || listed.value()->empty()) {
+        return std::nullopt;
+    }
+    return api.get<T>(listed.value()->front().id.value_or(0)).value();
+}
+
+// The invoice and movement forms of the demo company as the modules open them: a new one with a name and a
+// row, and a stored one filled with its items.
+void shootListForms(Store& store, MainApp& app, const Screens::Save& save) {
+    Api& api = apiOf(store);
+    const auto shoot = [&](const std::function<void()>& show, const QString& name,
+                           const std::function<void(QWidget*)>& fill) {
+        show();
+        settle(200);
+        QWidget* form = app.overlay()->modal(ModalKind::form)->body();
+        if (form && fill) {
+            fill(form);
+            settle(100);
+        }
+        save(&app, name);
+        // The fields whole, past the panel's scrolling: the item lists sit at the bottom.
+        if (auto* view = dynamic_cast<BaseFormView*>(form)) {
+            save(view->fieldsBox(), name + u"-fields"_s);
+        }
+        closeAllModals(store);
+        settle(50);
+    };
+    const auto addRow = [](QWidget* form, const QString& list) {
+        if (auto* field = form->findChild<QWidget*>(list)) {
+            for (auto* button : field->findChildren<BtnBase*>()) {
+                if (button->spec().text == u"Add"_s && button->isVisibleTo(form)) {
+                    press(button);
+                    return;
+                }
+            }
+        }
+    };
+    shoot([&] { EntActs<InvoiceModel>(store).add(); }, u"form-invoice"_s,
+          [&](QWidget* form) {
+              type(form, u"name"_s, u"Autumn restock"_s);
+              addRow(form, u"items"_s);
+              addRow(form, u"charges"_s);
+          });
+    if (std::optional<InvoiceModel> invoice = firstOf<InvoiceModel>(api)) {
+        ChargeItemModel tax;
+        tax.name = u"VAT"_s;
+        tax.rate = 20;
+        ChargeItemModel discount;
+        discount.name = u"Trade discount"_s;
+        discount.amt = -2500;
+        invoice->charges = std::vector{tax, discount};
+        api.update<InvoiceModel>(*invoice);
+        shoot([&] { EntActs<InvoiceModel>(store).update(*invoice); }, u"form-invoice-edit"_s, {});
+    }
+    shoot([&] { EntActs<MovementModel>(store).add(); }, u"form-movement"_s,
+          [&](QWidget* form) {
+              type(form, u"name"_s, u"Cushions to showroom"_s);
+              addRow(form, u"items"_s);
+          });
+    if (std::optional<MovementModel> movement = firstOf<MovementModel>(api)) {
+        std::vector<MovementItemModel> items;
+        if (std::optional<ProductModel> product = firstOf<ProductModel>(api)) {
+            MovementItemModel batch;
+            batch.link = product->inventory;
+            batch.kind = EntityKind::product;
+            batch.content = product->name;
+            batch.qty = 6;
+            items.push_back(batch);
+        }
+        if (std::optional<BoxModel> box = firstOf<BoxModel>(api)) {
+            MovementItemModel lot;
+            lot.boxFrom = box;
+            lot.link = box->inventory;
+            lot.kind = EntityKind::box;
+            lot.content = box->name;
+            lot.qty = box->qty;
+            items.push_back(lot);
+        }
+        movement->items = items;
+        api.update<MovementModel>(*movement);
+        shoot([&] { EntActs<MovementModel>(store).update(*movement); }, u"form-movement-edit"_s, {});
+    }
+}
+
 // The demo company's dashboard, a data view, the settings panel and the date picker over it.
 void shootDashboard(Store& store, MainApp& app, const CompanyModel& company, bool dark,
                     const Screens::Save& save) {
@@ -456,7 +544,7 @@ void shootDashboard(Store& store, MainApp& app, const CompanyModel& company, boo
     closeAllModals(store);
     settle(50);
 
-    shootForms(store, app, save);
+    shootListForms(store, app, save);
 
     DashboardView::toggleSettings(store);
     settle(100);
@@ -470,6 +558,8 @@ void shootDashboard(Store& store, MainApp& app, const CompanyModel& company, boo
     settle(100);
     save(&app, u"date-picker"_s);
     closeAllModals(store);
+
+    shootForms(store, app, save);
 
     app.leaveCompany();
     settle(50);

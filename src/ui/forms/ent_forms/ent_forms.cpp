@@ -3,6 +3,8 @@
 #include "state/view_factories.h"
 #include "ui/forms/ent_forms/file_form.h"
 #include "ui/forms/ent_forms/inventory_forms.h"
+#include "ui/forms/ent_forms/invoice_form.h"
+#include "ui/forms/ent_forms/movement_form.h"
 #include "ui/forms/ent_forms/payment_form.h"
 #include "ui/forms/ent_forms/relation_forms.h"
 
@@ -27,8 +29,10 @@ void registerForms(Store& store) {
     setForm<VendorModel>(store, [] { return VendorForm::body({}); });
     setForm<PersonModel>(store, &PersonForm::body);
     setForm<AddressModel>(store, &AddressForm::body);
+    setForm<InvoiceModel>(store, &InvoiceForm::body);
     setForm<PaymentModel>(store, &PaymentForm::body);
     setForm<BoxModel>(store, [] { return BoxForm::body({.nameEnabled = false}); });
+    setForm<MovementModel>(store, &MovementForm::body);
     setForm<FileModel>(store, &FileForm::body);
 }
 

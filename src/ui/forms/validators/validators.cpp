@@ -229,4 +229,13 @@ Validator<QDateTime> before(std::optional<QDateTime> to) {
         return QStringLiteral("Must be before %1.").arg(Fmt::dts(*to));
     };
 }
+
+Validator<QDateTime> afterDay(std::optional<QDateTime> from) {
+    return [from = std::move(from)](const std::optional<QDateTime>& value) -> ValidationMsg {
+        if (unset(from) || unset(value) || !(value->toLocalTime().date() < from->toLocalTime().date())) {
+            return std::nullopt;
+        }
+        return QStringLiteral("Must be after %1.").arg(Fmt::dts(*from));
+    };
+}
 } // namespace DateValidators

@@ -150,4 +150,7 @@ ValidationMsg required(const std::optional<QDateTime>& value);
 Validator<QDateTime> after(std::optional<QDateTime> from);
 // The start of a range: fails when it lies after `to`.
 Validator<QDateTime> before(std::optional<QDateTime> to);
+// The end of a range of dates without times: fails only when its local calendar day lies before `from`'s,
+// whatever times of day the two carry.
+Validator<QDateTime> afterDay(std::optional<QDateTime> from);
 } // namespace DateValidators
