@@ -59,10 +59,6 @@ public:
 
     const AnyRecord& record() const { return m_record; }
     QWidget* card() const { return m_card; }
-    // The window the card is drawn in: the source's, or the window showing the canvas the source lies in.
-    QWidget* host() const { return m_host; }
-    // The zone under the pointer that takes the record, or null.
-    QWidget* over() const { return m_over; }
 
     // The zone at a point of a window, looking through the canvas into the content it embeds.
     static DropZone* zoneAt(QWidget* window, QPoint pos, QWidget** zoneWidget = nullptr);

@@ -11,24 +11,15 @@ DropCont::DropCont(Store& store, QWidget* child, bool tinted, QWidget* parent)
     m_fade.setDuration(fadeMs);
     connect(&m_fade, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { setOpacity(value.toReal()); });
-    setChild(child);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setOpacity(0);
-}
-
-void DropCont::setChild(QWidget* child) {
-    delete m_child;
-    m_child = child;
-    m_effect = nullptr;
-    if (m_child) {
+    if (child) {
+        m_child = child;
         m_child->setParent(this);
         m_effect = new QGraphicsOpacityEffect(m_child);
         m_child->setGraphicsEffect(m_effect);
         m_child->show();
-        setOpacity(m_opacity);
-        placeChild();
     }
-    updateGeometry();
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setOpacity(0);
 }
 
 void DropCont::setZoneVisible(bool visible, bool animate) {

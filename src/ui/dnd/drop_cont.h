@@ -35,11 +35,6 @@ public:
     void setHovering(bool hovering);
     bool zoneVisible() const { return m_visible; }
     bool hovering() const { return m_hovering; }
-    // 0 hidden … 1 fully shown.
-    qreal opacity() const { return m_opacity; }
-    QWidget* child() const { return m_child; }
-    // Replaces the child (owned from now on; the old one is deleted).
-    void setChild(QWidget* child);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -64,8 +64,6 @@ public:
     // Owns the module.
     ModuleDropTarget(Store& store, EntityKind kind, QWidget* module, QWidget* parent = nullptr);
 
-    EntityKind kind() const { return m_kind; }
-    QWidget* module() const { return m_module; }
     DropCont* zone() const { return m_zone; }
     DropHintBox* hintBox() const { return m_hint; }
     bool lit() const { return m_lit; }
