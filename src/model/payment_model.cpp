@@ -17,7 +17,11 @@ ColMap PaymentModel::toMap() const {
     ColMap map;
     ColPut::integer(map, u"id"_s, id);
     InvoiceModel::writeRef(map, invoice);
-    ColPut::enumeration(map, u"method"_s, method);
+    if (clearMethod) {
+        map.set(u"method"_s, DbValue());
+    } else {
+        ColPut::enumeration(map, u"method"_s, method);
+    }
     ColPut::integer(map, u"amt"_s, amt);
     return map;
 }
@@ -26,7 +30,7 @@ PaymentModel PaymentModel::merge(const PaymentModel& edit) const {
     PaymentModel out;
     out.mergeEntity(*this, edit);
     out.invoice = Merge::sub(invoice, edit.invoice);
-    out.method = Merge::editOr(edit.method, method);
+    out.method = edit.clearMethod ? std::nullopt : Merge::editOr(edit.method, method);
     out.amt = Merge::editOr(edit.amt, amt);
     return out;
 }

@@ -11,6 +11,9 @@ struct PaymentModel final : EntityModel {
 
     std::optional<InvoiceModel> invoice;
     std::optional<PaymentMethod> method;
+    // Set by an edit that takes the method away: a method left out of a partial record keeps the stored one,
+    // this one writes none.
+    bool clearMethod = false;
     // Signed minor units: at least one unit is money received, anything else money paid.
     std::optional<qint64> amt;
 
@@ -19,9 +22,9 @@ struct PaymentModel final : EntityModel {
 
     // The invoice from "invo" (its own sub-records from their fixed prefixes).
     static PaymentModel fromMap(const Row& row, const Prefix& prefix = std::nullopt);
-    // "id", "invoice_id", "method", "amt".
+    // "id", "invoice_id", "method" (NULL with clearMethod), "amt".
     ColMap toMap() const;
-    // The invoice as a sub-record; method and amt edit-first.
+    // The invoice as a sub-record; method (none with the edit's clearMethod) and amt edit-first.
     PaymentModel merge(const PaymentModel& edit) const;
     PaymentModel strip() const;
 };

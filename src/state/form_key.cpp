@@ -27,6 +27,7 @@ void FormKey::Hold::release() {
     if (const auto registry = m_registry.lock()) {
         registry->fields.erase(m_id);
         registry->forms.erase(m_id);
+        registry->prepares.erase(m_id);
     }
     m_registry.reset();
 }
@@ -46,6 +47,12 @@ FormKey::Hold FormKey::addField(Check check) {
     return Hold(m_registry, id);
 }
 
+FormKey::Hold FormKey::addPrepare(std::function<void()> prepare) {
+    const int id = m_registry->nextId++;
+    m_registry->prepares.emplace(id, std::move(prepare));
+    return Hold(m_registry, id);
+}
+
 bool FormKey::attached() const {
     return !m_registry->forms.empty();
 }
@@ -53,6 +60,11 @@ bool FormKey::attached() const {
 std::optional<QStringList> FormKey::validate() const {
     if (!attached()) {
         return std::nullopt;
+    }
+    // A preparation may add fields: every one runs before the checks are taken.
+    const auto prepares = m_registry->prepares;
+    for (const auto& [id, prepare] : prepares) {
+        prepare();
     }
     // A check may show its message and so cause a field to re-register: run over a copy.
     const auto fields = m_registry->fields;

@@ -45,6 +45,9 @@ public:
     // The form view, for as long as it is shown.
     [[nodiscard]] Hold attachForm();
     [[nodiscard]] Hold addField(Check check);
+    // Runs before every validation, ahead of the checks: a view that makes some of its fields later (a long
+    // list) makes the rest of them here, so that no field goes unchecked.
+    [[nodiscard]] Hold addPrepare(std::function<void()> prepare);
     bool attached() const;
 
     // Nothing when no form view is attached; otherwise the messages of the fields that fail, in the order the
@@ -63,6 +66,7 @@ private:
 struct FormKey::Hold::Registry final {
     int nextId = 1;
     std::map<int, Check> fields;
+    std::map<int, std::function<void()>> prepares;
     std::set<int> forms;
 };
 

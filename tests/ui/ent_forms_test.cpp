@@ -497,6 +497,24 @@ TEST_F(EntFormsTest, ThePaymentMethodIsClearedByPressingItAgain) {
     submit();
     ASSERT_EQ(formStatus(), ModalStatus::closed);
     EXPECT_EQ(stored<PaymentModel>(u"Cash sale"_s).method, std::nullopt);
+
+    // Cleared in an edit form, the stored method goes too, in the database and in the module's list.
+    PaymentModel card = named<PaymentModel>(u"Card sale"_s);
+    card.method = PaymentMethod::card;
+    card.amt = 500;
+    add(card);
+    EntityModule* payments = showModule(EntityKind::payment);
+    tileMenu(tile(payments, u"Card sale"_s));
+    choose(u"Edit"_s);
+    ASSERT_EQ(formStatus(), ModalStatus::shown);
+    EXPECT_EQ(selected(), QStringList{u"Card"_s});
+    press(u"Card"_s);
+    submit();
+    ASSERT_EQ(formStatus(), ModalStatus::closed);
+    const PaymentModel saved = stored<PaymentModel>(u"Card sale"_s);
+    EXPECT_EQ(saved.method, std::nullopt);
+    EXPECT_EQ(saved.amt, 500) << "untouched slots stay";
+    EXPECT_EQ(store.read(itemProv<PaymentModel>(saved)).method, std::nullopt) << "the tile shows no method";
 }
 
 // A variant is never saved without its product: neither untouched nor after the product was removed.

@@ -265,6 +265,42 @@ TEST_F(ListTest, AnUntouchedInvoiceSubmitsBothListsAndAnUntouchedMovementNone) {
     ASSERT_EQ(get(storedMovement).items->size(), 1u);
 }
 
+// A long list shows its first rows with the form and makes the rest after it; a submit before they are all
+// made still checks every row.
+TEST_F(ListTest, ALongListMakesItsLaterRowsAfterTheFormAndASubmitChecksThemAll) {
+    InvoiceModel invoice;
+    invoice.name = u"INV-20"_s;
+    std::vector<LineItemModel> items;
+    for (int i = 0; i < 20; ++i) {
+        LineItemModel item;
+        item.name = QString::number(i);
+        item.qty = 1;
+        // A price the row refuses, far down the list.
+        item.price = i == 15 ? 0 : 100;
+        items.push_back(item);
+    }
+    invoice.items = items;
+    const InvoiceModel stored = get(add(invoice));
+
+    EntActs<InvoiceModel>(store).update(stored);
+    auto* form = new InvoiceForm(store);
+    view.reset(form);
+    form->show();
+    auto* lines = list<FldLineItems>(form, u"items"_s);
+    ASSERT_LT(lines->rows().size(), 20u);
+    ASSERT_EQ(result<InvoiceModel>().items->size(), 20u) << "the form holds every item from the start";
+    form->submit();
+    ASSERT_EQ(lines->rows().size(), 20u);
+    EXPECT_NE(cell(lines->rows()[15], u"price"_s)->error(), std::nullopt) << "the late row was checked";
+    const std::optional<QStringList> failing = store.read(formProv<InvoiceModel>).form.formKey->validate();
+    ASSERT_TRUE(failing);
+    EXPECT_EQ(failing->size(), 1);
+    settle();
+    for (size_t i = 0; i < lines->rows().size(); ++i) {
+        EXPECT_EQ(cell(lines->rows()[i], u"name"_s)->findChild<QLineEdit*>()->text(), QString::number(i));
+    }
+}
+
 TEST_F(ListTest, EightyRowsHideTheButtonsAndTheDropDialogTakesNoMore) {
     const ProductModel bolt = product(u"Bolt"_s, 250);
     const ProductModel nut = product(u"Nut"_s, 20);
@@ -429,6 +465,21 @@ TEST_F(ListTest, TheBatchLineSaysWhetherProcurementMakesABox) {
         store.notifier(movementFlowProv(MovementFlowKey{})).set(c.flow);
         EXPECT_EQ(line(items->rows()[0]), c.text) << (c.flow ? enumText(*c.flow) : u"none"_s).toStdString();
     }
+
+    // Read back for an edit, the item is still the product's, with its icon and its line.
+    type(form, u"name"_s, u"Chairs in"_s);
+    form->submit();
+    settle();
+    const std::vector<MovementModel> stored = *api().list<MovementModel>(ListReq{.limit = 0}).value();
+    ASSERT_EQ(stored.size(), 1u);
+    form = open<MovementForm>(std::optional(get(stored[0])));
+    items = list<FldMovementItems>(form, u"items"_s);
+    ASSERT_EQ(items->rows().size(), 1u);
+    EXPECT_EQ(items->items()[0].kind, EntityKind::product);
+    const auto* handle = items->rows()[0]->findChild<fld_list_detail::ListHandle*>();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->spec().icon, EntityKindExt::toIcon(EntityKind::product));
+    EXPECT_EQ(line(items->rows()[0]), creates);
 }
 
 TEST_F(ListTest, TheAddressesGiveTheFlowAndNeitherEndTakesTheOther) {

@@ -58,7 +58,6 @@ QScrollArea* dragStrip(QWidget* content, DragScroll** scroller) {
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->setWidget(content);
     // The strip lies on the ground of what holds it.
     content->setAutoFillBackground(false);

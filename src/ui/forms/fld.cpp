@@ -4,6 +4,7 @@
 #include "ui/forms/base_form.h"
 
 #include <QKeyEvent>
+#include <QPalette>
 #include <QRegularExpressionValidator>
 #include <QTextBlock>
 #include <QTimer>
@@ -71,9 +72,15 @@ void FldBase::interacted(bool isItem) {
 
 namespace fld_detail {
 
-QString rgba(Argb color, int alpha) {
-    const QColor c = toQColor(color);
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
+void tint(QWidget* box, Argb text, Argb fill, int fillAlpha) {
+    QPalette p = box->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Text, toQColor(text));
+    }
+    QColor ground = toQColor(fill);
+    ground.setAlpha(fillAlpha);
+    p.setColor(QPalette::Base, ground);
+    box->setPalette(p);
 }
 
 TextBox::TextBox(Store& store, TxtSpec spec, QWidget* parent)

@@ -65,8 +65,9 @@ struct TxtSpec final {
 
 namespace fld_detail {
 
-// A colour at that alpha (of 255) as a style sheet writes it: the fills of the note and the number boxes.
-QString rgba(Argb color, int alpha);
+// Tints a text box through its palette: its text in `text`, its fill `fill` at that alpha (of 255). The note
+// and the number boxes.
+void tint(QWidget* box, Argb text, Argb fill, int fillAlpha);
 
 // The text box of a text-backed field: one line (Enter submits the form it is in, or else moves to the next
 // field) or several (Enter is a new line); it selects its whole text when it takes the focus.

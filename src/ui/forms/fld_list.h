@@ -1,12 +1,14 @@
 #pragma once
 
 #include "state/drop_modal.h"
+#include "state/form_key.h"
 #include "ui/base/buttons/btn_base.h"
 #include "ui/forms/fld.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -210,13 +212,17 @@ protected:
     const FormKeyPtr& formKey() const { return m_key; }
 
     // The list's first build: the rows of the starting list, and with dirtyOnBuild the list reported once, so
-    // the form holds it from the start.
+    // the form holds it from the start. A long list shows its first rows at once and makes the others a few
+    // at a time after the form is shown; whatever needs all rows (a list operation, the form's validation)
+    // makes the rest first.
     void init() {
         m_handles = dropHandles();
         setup(!m_handles.empty(), header());
-        const List start = m_field->value().value_or(List());
-        for (const T& item : start) {
-            appendRow(item);
+        m_items = m_field->value().value_or(List());
+        buildRows(firstRows);
+        if (m_rows.size() < m_items.size()) {
+            m_prepare = m_key->addPrepare([this] { finishRows(); });
+            scheduleRows();
         }
         if (m_dirtyOnBuild) {
             logger().info(QStringLiteral("list field dirty flag set to true"));
@@ -262,6 +268,7 @@ protected:
     }
 
     void reorder(int from, int slot) override {
+        finishRows();
         const int count = static_cast<int>(m_items.size());
         if (from < 0 || from >= count || slot < 0 || slot > count) {
             return;
@@ -278,6 +285,7 @@ protected:
     }
 
     void removeRow(Fld<T>* row) {
+        finishRows();
         const int index = indexOf(row);
         if (index < 0) {
             return;
@@ -301,7 +309,37 @@ private:
     }
 
     void appendRow(const T& item) {
+        finishRows();
         m_items.push_back(item);
+        buildRow();
+    }
+
+    // Makes up to `count` more rows for the items that have none yet.
+    void buildRows(size_t count) {
+        for (size_t i = 0; i < count && m_rows.size() < m_items.size(); ++i) {
+            buildRow();
+        }
+    }
+
+    void finishRows() {
+        buildRows(m_items.size());
+        m_prepare.release();
+    }
+
+    void scheduleRows() {
+        QTimer::singleShot(0, this, [this] {
+            buildRows(chunkRows);
+            if (m_rows.size() < m_items.size()) {
+                scheduleRows();
+            } else {
+                m_prepare.release();
+            }
+        });
+    }
+
+    // The row of the first item that has none.
+    void buildRow() {
+        const T& item = m_items[m_rows.size()];
         Store* const s = &store();
         FldListNoCols* const self = this;
         Fld<T>* row = Fld<T>::noTxt(
@@ -360,6 +398,9 @@ private:
     }
 
     static constexpr char16_t gripIcon = 0xF58D;
+    // The rows made with the form, then with each turn of the event loop.
+    static constexpr size_t firstRows = 6;
+    static constexpr size_t chunkRows = 6;
 
     FormKeyPtr m_key;
     Fld<List>* m_field;
@@ -367,6 +408,8 @@ private:
     std::vector<DropHandle<T>> m_handles;
     List m_items;
     std::vector<Fld<T>*> m_rows;
+    // Held while rows are still to be made.
+    FormKey::Hold m_prepare;
 };
 
 // One column of a list with columns: its label, its share of the width (none: its own width, 26 in the

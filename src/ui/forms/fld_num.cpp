@@ -10,8 +10,7 @@ namespace {
 // Colours the box: red when `negative`, teal otherwise.
 void colour(QLineEdit* line, bool negative) {
     const Argb color = negative ? NumColors::negative : NumColors::positive;
-    line->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background-color: %2; }")
-                            .arg(toQColor(color).name(), fld_detail::rgba(color, NumColors::fillAlpha)));
+    fld_detail::tint(line, color, color, NumColors::fillAlpha);
 }
 
 bool isMinus(const QString& text) {

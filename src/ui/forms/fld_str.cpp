@@ -1,5 +1,7 @@
 #include "ui/forms/fld_str.h"
 
+#include <QApplication>
+
 namespace {
 
 Fld<QString>* text(Store& store, const FormKeyPtr& key, FldOpts<QString> opts, TxtSpec spec) {
@@ -76,11 +78,10 @@ Fld<QString>* make(Store& store, const FormKeyPtr& key, const std::optional<QStr
     };
     return FldStr::longTxt(store, key, std::move(opts), [](QWidget* box, const AppTheme& theme) {
         const TextStyle& note = theme.textFieldNote;
-        box->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: %1; color: %2; "
-                                          "font-style: %3; }")
-                               .arg(fld_detail::rgba(color, fillAlpha),
-                                    toQColor(note.color).name(QColor::HexArgb),
-                                    note.italic ? QStringLiteral("italic") : QStringLiteral("normal")));
+        fld_detail::tint(box, note.color, color, fillAlpha);
+        QFont font = QApplication::font(box);
+        font.setItalic(note.italic);
+        box->setFont(font);
     });
 }
 

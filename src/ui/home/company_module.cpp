@@ -238,7 +238,6 @@ QWidget* CompanyModule::listView(const ListState<CompanyModel>& list) {
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto* grid = new TileGrid(tiles);
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);

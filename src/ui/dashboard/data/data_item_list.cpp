@@ -14,7 +14,6 @@ DataItemList::DataItemList(Store& store, MakeRow make, std::function<void()> loa
     // It takes the focus for scrolling with the keys.
     setAccessibleName(QStringLiteral("Records"));
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QAbstractScrollArea { background: transparent; }"));
     verticalScrollBar()->setSingleStep(DataItem::rowHeight);
     m_more->setParent(viewport());
     m_more->hide();

@@ -149,7 +149,6 @@ ModuleItems::ModuleItems(Store& store, EntityKind kind, ModuleOpts opts, QWidget
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(false);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_content = new QWidget;
     m_scroll->setWidget(m_content);
     // The scroll area fills its content's background; the records lie on the module's own ground.

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -140,7 +141,9 @@ FldSearch::FldSearch(Store& store, EntityKind kind, bool isData, QWidget* parent
     m_text->setPlaceholderText(u"Search"_s);
     m_text->setAccessibleName(u"Search "_s + EntityKindExt::toDisplayName(kind, true));
     m_text->setText(state.text);
-    m_text->setStyleSheet(u"QLineEdit { background: transparent; }"_s);
+    QPalette clear = m_text->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    m_text->setPalette(clear);
     connect(m_text, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_req.noti().setText(text); });
     connect(m_text, &QLineEdit::returnPressed, this, [this] { search(); });

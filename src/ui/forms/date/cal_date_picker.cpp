@@ -54,7 +54,7 @@ QLineEdit* timeBox(QWidget* owner, ErrorText** errorOut, Store& store, QVBoxLayo
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), box));
     box->setAlignment(Qt::AlignCenter);
     // As high as the buttons beside it.
-    box->setStyleSheet(u"QLineEdit { padding: 0px 4px; }"_s);
+    box->setProperty("denseInput", true);
     box->setFixedSize(timeBoxWidth, BtnBase::heightStd);
     DisAction::bind(box);
     auto* error = new ErrorText(store, {}, true);

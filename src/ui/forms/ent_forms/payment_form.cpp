@@ -69,7 +69,10 @@ QList<QWidget*> PaymentForm::buildEntFields(const BaseFormState<PaymentModel>& s
                                         .label = u"Payment Method"_s,
                                         .onChanged =
                                             [this](const std::optional<PaymentMethod>& v) {
-                                                write([&](PaymentModel& p) { p.method = v; });
+                                                write([&](PaymentModel& p) {
+                                                    p.method = v;
+                                                    p.clearMethod = !v;
+                                                });
                                             },
                                     },
                                     FldEnumSpec<PaymentMethod>{
