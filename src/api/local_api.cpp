@@ -197,6 +197,9 @@ Res<TemplateModel> LocalApi::getTemplate(DocKind kind) {
         if (path.isErr()) {
             return path.upErr<TemplateModel>();
         }
+        if (const ResV made = CompanyRepo::ensureTemplate(*path.value()); made.isErr()) {
+            return made.upErr<TemplateModel>();
+        }
         QFile file(*path.value());
         if (!file.open(QIODevice::ReadOnly)) {
             return resErr(QStringLiteral("Couldn't read file at path ") + *path.value(), file.errorString());

@@ -175,18 +175,70 @@ Res<DocMap> toDocMap(const InvoiceModel& invoice, const std::optional<FileModel>
 
 } // namespace InvoiceDocExt
 
+namespace MovementDocExt {
+
+namespace {
+
+// The address's name and info, one per line, leaving out what is not there.
+QString addressText(const std::optional<AddressModel>& address) {
+    if (!address) {
+        return {};
+    }
+    QStringList parts;
+    for (const std::optional<QString>& part : {address->name, address->info}) {
+        if (part && !part->trimmed().isEmpty()) {
+            parts << part->trimmed();
+        }
+    }
+    return parts.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+DocMap toDocMap(const MovementModel& movement) {
+    std::vector<DocMap> items;
+    const std::vector<MovementItemModel> stored = movement.items.value_or(std::vector<MovementItemModel>());
+    items.reserve(stored.size());
+    for (size_t i = 0; i < stored.size(); ++i) {
+        const MovementItemModel& item = stored[i];
+        items.push_back(DocMap{
+            text(QStringLiteral("pos"), QString::number(i + 1)),
+            text(QStringLiteral("content"), item.content.value_or(QString())),
+            text(QStringLiteral("batch_no"), item.no.value_or(QString())),
+            text(QStringLiteral("count"), item.count ? QString::number(*item.count) : QString()),
+            text(QStringLiteral("qty"), item.qty ? DoubleExt::toStringTrimmed(*item.qty) : QString()),
+        });
+    }
+    return DocMap{
+        text(QStringLiteral("movement_name"), movement.name.value_or(QString())),
+        text(QStringLiteral("status"),
+             movement.status ? MovementStatusExt::toLabel(*movement.status) : QString()),
+        text(QStringLiteral("origin"), addressText(movement.addrFrom)),
+        text(QStringLiteral("destination"), addressText(movement.addrTo)),
+        text(QStringLiteral("shipped_at"), Fmt::dtOrNull(movement.shipped).value_or(QString())),
+        text(QStringLiteral("procured_at"), Fmt::dtOrNull(movement.procured).value_or(QString())),
+        DocField{QStringLiteral("items"), std::move(items)},
+    };
+}
+
+} // namespace MovementDocExt
+
 namespace DocKindExt {
 
 Res<QStringList> toKeys(DocKind kind) {
-    if (kind != DocKind::invoice) {
+    DocMap own;
+    if (kind == DocKind::invoice) {
+        own = InvoiceDocExt::toDocMap(InvoiceModel(), std::nullopt, std::nullopt).value().value_or(DocMap());
+    } else if (kind == DocKind::deliveryNote) {
+        own = MovementDocExt::toDocMap(MovementModel());
+    } else {
         return unimplementedCase(kind);
     }
     QStringList keys;
     for (const DocField& field : CompanyDocExt::toDocMap(CompanyModel())) {
         keys << field.key;
     }
-    const Res<DocMap> invoice = InvoiceDocExt::toDocMap(InvoiceModel(), std::nullopt, std::nullopt);
-    for (const DocField& field : invoice.value().value_or(DocMap())) {
+    for (const DocField& field : own) {
         keys << field.key;
     }
     return resOk(keys);

@@ -53,6 +53,14 @@ Res<DocMap> toDocMap(const InvoiceModel& invoice, const std::optional<FileModel>
                      const std::optional<MoneyFormatState>& money);
 } // namespace InvoiceDocExt
 
+namespace MovementDocExt {
+// The delivery note keys from "movement_name" to "items": the movement's name and status, the origin and
+// the destination (each the address's name and info, one per line), the shipping and procurement times, and
+// the items, each "pos" (position + 1), "content", "batch_no" (the lot or batch number), "count" and "qty"
+// (trimmed).
+DocMap toDocMap(const MovementModel& movement);
+} // namespace MovementDocExt
+
 namespace DocKindExt {
 // The keys of the kind's data map in order, as the template editor lists them.
 Res<QStringList> toKeys(DocKind kind);

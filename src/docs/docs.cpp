@@ -1,13 +1,19 @@
 #include "docs/docs.h"
 
 #include "core/logger.h"
+#include "docs/csv.h"
+#include "docs/ent_export.h"
 #include "io/assets.h"
 #include "io/paths.h"
 #include "io/proc.h"
+#include "model/display_ext.h"
+#include "model/double_ext.h"
+#include "rules/invoice_ext.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -198,17 +204,105 @@ FResV Docs::exportInvoice(const InvoiceModel& invoice) const {
     if (map.isErr()) {
         return FResExt::ready(map.upErr<Unit>());
     }
-    const QByteArray json = DocMapExt::toJson(*map.value());
+    return render(*paths.value(), *map.value(), *out);
+}
+
+FResV Docs::exportDeliveryNote(const MovementModel& movement) const {
+    const std::optional<QString> out = m_platform.pickForSave(
+        proposedName(movement.name, QStringLiteral("Delivery Note")), QStringLiteral("pdf"));
+    if (!out) {
+        return FResExt::ready(resOk());
+    }
+    // Made now for a company that predates the kind.
+    const Res<TemplateModel> tmpl = m_api.getTemplate(DocKind::deliveryNote);
+    if (tmpl.isErr()) {
+        return FResExt::ready(tmpl.upErr<Unit>());
+    }
+    const Res<CommonPaths> paths = getCommonPaths(DocKind::deliveryNote);
+    if (paths.isErr()) {
+        return FResExt::ready(paths.upErr<Unit>());
+    }
+    DocMap map = CompanyDocExt::toDocMap(m_company);
+    for (DocField& field : MovementDocExt::toDocMap(movement)) {
+        map.push_back(std::move(field));
+    }
+    return render(*paths.value(), map, *out);
+}
+
+FResV Docs::exportInvoiceCsv(const InvoiceModel& invoice) const {
+    const std::optional<QString> out =
+        m_platform.pickForSave(proposedName(invoice.name, QStringLiteral("Invoice")), QStringLiteral("csv"));
+    if (!out) {
+        return FResExt::ready(resOk());
+    }
+    const Res<QString> text = invoiceCsv(invoice, m_money);
+    if (text.isErr()) {
+        return FResExt::ready(text.upErr<Unit>());
+    }
+    QSaveFile file(*out);
+    const QByteArray bytes = text.value()->toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        return FResExt::ready(ResV(resErr(
+            QStringLiteral("Couldn't write the file ") + *out + QLatin1Char('.'), file.errorString())));
+    }
+    return FResExt::ready(resOk());
+}
+
+Res<QString> Docs::invoiceCsv(const InvoiceModel& stored, const MoneyFormatState& money) {
+    Res<InvoiceModel> figured = withFigures(stored);
+    if (figured.isErr()) {
+        return figured.upErr<QString>();
+    }
+    const InvoiceModel& invoice = *figured.value();
+    // Amounts without the symbol, which the headers name, as in the list export.
+    const auto amount = [&money](const std::optional<qint64>& value) {
+        return money.fmt(value, false, true);
+    };
+    QString out;
+    Csv::appendRow(out, {QStringLiteral("No."), QStringLiteral("Name"), QStringLiteral("Qty"),
+                         ExportText::moneyHeader(QStringLiteral("Unit Price"), money),
+                         ExportText::moneyHeader(QStringLiteral("Line Total"), money)});
+    const std::vector<LineItemModel> lines = invoice.items.value_or(std::vector<LineItemModel>());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const LineItemModel& line = lines[i];
+        const Res<qint64> total = LineItemExt::calcLineTotal(line);
+        if (total.isErr()) {
+            return total.upErr<QString>();
+        }
+        Csv::appendRow(out, {QString::number(i + 1), Csv::guard(line.name),
+                             line.qty ? std::optional(DoubleExt::toStringTrimmed(*line.qty)) : std::nullopt,
+                             amount(line.price), amount(*total.value())});
+    }
+    for (const ChargeItemModel& charge : invoice.charges.value_or(std::vector<ChargeItemModel>())) {
+        Csv::appendRow(out, {std::nullopt, Csv::guard(ChargeItemExt::toName(charge)), std::nullopt,
+                             std::nullopt, amount(charge.amt)});
+    }
+    for (const auto& [label, value] : {std::pair{QStringLiteral("Subtotal"), invoice.subtotal},
+                                       std::pair{QStringLiteral("Total"), invoice.total}}) {
+        Csv::appendRow(out, {std::nullopt, label, std::nullopt, std::nullopt, amount(value.value_or(0))});
+    }
+    return resOk(out);
+}
+
+Res<InvoiceModel> Docs::withFigures(InvoiceModel invoice) {
+    const ResV figured = InvoiceExt::calc(invoice);
+    if (figured.isErr()) {
+        return figured.upErr<InvoiceModel>();
+    }
+    return resOk(std::move(invoice));
+}
+
+FResV Docs::render(const CommonPaths& paths, const DocMap& map, const QString& output) const {
+    const QByteArray json = DocMapExt::toJson(map);
     logger().info(QStringLiteral("document data: ") + QString::fromUtf8(json));
-    const QString templatePath = paths.value()->templatePath;
+    const QString templatePath = paths.templatePath;
     const ResV written = writeFile(join(QFileInfo(templatePath).path(), dataFile()), json,
                                    QStringLiteral("Error while writing document data to temporary file."));
     if (written.isErr()) {
         return FResExt::ready(written);
     }
 
-    const QString companyDir = paths.value()->companyDir;
-    const QString output = *out;
+    const QString companyDir = paths.companyDir;
     Api* api = &m_api;
     QObject* context = m_context;
     return FResExt::match(
@@ -263,7 +357,11 @@ Res<CommonPaths> Docs::getCommonPaths(DocKind kind) const {
 }
 
 Res<DocMap> Docs::invoiceMap(const InvoiceModel& invoice, const std::optional<FileModel>& code) const {
-    Res<DocMap> invoiceKeys = InvoiceDocExt::toDocMap(invoice, code, m_money);
+    const Res<InvoiceModel> figured = withFigures(invoice);
+    if (figured.isErr()) {
+        return figured.upErr<DocMap>();
+    }
+    Res<DocMap> invoiceKeys = InvoiceDocExt::toDocMap(*figured.value(), code, m_money);
     if (invoiceKeys.isErr()) {
         return invoiceKeys;
     }

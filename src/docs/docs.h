@@ -36,6 +36,15 @@ public:
     // Asks for the output file, renders the invoice into it and opens it. Cancelling the dialog is a success
     // that starts nothing. The invoice is the one an info panel holds: read whole, with its items.
     FResV exportInvoice(const InvoiceModel& invoice) const;
+    // As exportInvoice, for a movement (read whole, with its items) and the delivery note template, which is
+    // written from the default first when the company has none yet.
+    FResV exportDeliveryNote(const MovementModel& movement) const;
+    // Asks for the output file and writes the invoice's lines into it as CSV (invoiceCsv).
+    FResV exportInvoiceCsv(const InvoiceModel& invoice) const;
+    // The invoice's lines as CSV, quoted and guarded as the list export: a header, one row per line item
+    // (No., Name, Qty, Unit Price, Line Total), one per charge (its name and amount), then Subtotal and
+    // Total.
+    static Res<QString> invoiceCsv(const InvoiceModel& invoice, const MoneyFormatState& money);
     // The path of the PNG of the template's first page, rendered against the kind's sample data.
     FRes<QString> previewDoc(const std::optional<QString>& content, DocKind kind) const;
     // The company, its folder and the kind's template file.
@@ -51,6 +60,12 @@ public:
     static Res<QString> privateTempDir();
 
 private:
+    // The invoice with its subtotal, total and the amounts of its rate charges worked out (a rate charge
+    // stores only its rate).
+    static Res<InvoiceModel> withFigures(InvoiceModel invoice);
+    // Writes the data map beside the template, renders it into the output and opens that.
+    FResV render(const CommonPaths& paths, const DocMap& map, const QString& output) const;
+
     Api& m_api;
     Platform& m_platform;
     CompanyModel m_company;

@@ -13,15 +13,6 @@ using Columns = std::vector<ExportColumn<T>>;
 constexpr CellOrigin typed = CellOrigin::typed;
 constexpr CellOrigin formatted = CellOrigin::formatted;
 
-// "Total ($)": the money columns name the currency, trimmed, when the company has a symbol.
-QString moneyHeader(const QString& header, const MoneyFormatState& money) {
-    const QString symbol = money.symbol().value_or(QString()).trimmed();
-    if (symbol.isEmpty()) {
-        return header;
-    }
-    return header + QStringLiteral(" (") + symbol + QLatin1Char(')');
-}
-
 // Money columns print the amount without the symbol, which their header names.
 Cell amount(const ExportCtx& ctx, const std::optional<qint64>& value) {
     return ctx.money.fmtOrNull(value, true);
@@ -128,7 +119,7 @@ void addOwn(Columns<InvoiceModel>& columns, const MoneyFormatState& money) {
         {QStringLiteral("Due Date"), formatted,
          [](const ExportCtx&, const InvoiceModel& r) -> Cell { return Fmt::dtsOrNull(r.due); }});
     columns.push_back(
-        {moneyHeader(QStringLiteral("Total"), money), formatted,
+        {ExportText::moneyHeader(QStringLiteral("Total"), money), formatted,
          [](const ExportCtx& ctx, const InvoiceModel& r) -> Cell { return amount(ctx, r.total); }});
 }
 
@@ -147,7 +138,7 @@ void addOwn(Columns<PaymentModel>& columns, const MoneyFormatState& money) {
              return r.method ? std::optional(PaymentMethodExt::toLabel(*r.method)) : std::nullopt;
          }});
     columns.push_back(
-        {moneyHeader(QStringLiteral("Amount"), money), formatted,
+        {ExportText::moneyHeader(QStringLiteral("Amount"), money), formatted,
          [](const ExportCtx& ctx, const PaymentModel& r) -> Cell { return amount(ctx, r.amt); }});
 }
 
@@ -262,3 +253,15 @@ template class EntExport<InvoiceModel>;
 template class EntExport<PaymentModel>;
 template class EntExport<BoxModel>;
 template class EntExport<MovementModel>;
+
+namespace ExportText {
+
+QString moneyHeader(const QString& header, const MoneyFormatState& money) {
+    const QString symbol = money.symbol().value_or(QString()).trimmed();
+    if (symbol.isEmpty()) {
+        return header;
+    }
+    return header + QStringLiteral(" (") + symbol + QLatin1Char(')');
+}
+
+} // namespace ExportText

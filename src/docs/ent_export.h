@@ -77,6 +77,12 @@ using PaymentExport = EntExport<PaymentModel>;
 using BoxExport = EntExport<BoxModel>;
 using MovementExport = EntExport<MovementModel>;
 
+namespace ExportText {
+// A money column's header naming the currency, "Total ($)", when the company has a symbol; its cells then
+// hold the amounts without it.
+QString moneyHeader(const QString& header, const MoneyFormatState& money);
+} // namespace ExportText
+
 namespace EntityKindExt {
 // Calls onKind(std::type_identity<T>{}) with the record type of an exported kind and returns what it
 // returns; for the kinds without an export (company, entity) onOther gets the failure of an unimplemented

@@ -11,7 +11,7 @@ const std::array<const char*, 2> EnumInfo<RelationKind>::names = {"own", "other"
 const std::array<const char*, 4> EnumInfo<PaymentMethod>::names = {"cash", "card", "transfer", "cheque"};
 const std::array<const char*, 3> EnumInfo<BoxKind>::names = {"none", "batch", "lot"};
 const std::array<const char*, 2> EnumInfo<FileKind>::names = {"none", "code"};
-const std::array<const char*, 2> EnumInfo<DocKind>::names = {"none", "invoice"};
+const std::array<const char*, 3> EnumInfo<DocKind>::names = {"none", "invoice", "deliveryNote"};
 const std::array<const char*, 2> EnumInfo<ThemeKind>::names = {"light", "dark"};
 const std::array<const char*, 3> EnumInfo<AggKind>::names = {"int", "dbl", "mny"};
 const std::array<const char*, 2> EnumInfo<JoinKind>::names = {"inner", "left"};
@@ -245,6 +245,9 @@ Res<QString> toName(DocKind kind) {
     if (kind == DocKind::invoice) {
         return resOk(QStringLiteral("Invoice"));
     }
+    if (kind == DocKind::deliveryNote) {
+        return resOk(QStringLiteral("Delivery Note"));
+    }
     return unimplementedCase(kind);
 }
 
@@ -252,12 +255,18 @@ Res<QString> toTmpl(DocKind kind) {
     if (kind == DocKind::invoice) {
         return resOk(QStringLiteral("invoice.typ"));
     }
+    if (kind == DocKind::deliveryNote) {
+        return resOk(QStringLiteral("delivery_note.typ"));
+    }
     return unimplementedCase(kind);
 }
 
 Res<QString> toPreviewJsonFilename(DocKind kind) {
     if (kind == DocKind::invoice) {
         return resOk(QStringLiteral("preview_invoice_data.json"));
+    }
+    if (kind == DocKind::deliveryNote) {
+        return resOk(QStringLiteral("preview_delivery_note_data.json"));
     }
     return unimplementedCase(kind);
 }

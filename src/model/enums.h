@@ -43,7 +43,7 @@ enum class RelationKind { own, other };
 enum class PaymentMethod { cash, card, transfer, cheque };
 enum class BoxKind { none, batch, lot };
 enum class FileKind { none, code };
-enum class DocKind { none, invoice };
+enum class DocKind { none, invoice, deliveryNote };
 enum class ThemeKind { light, dark };
 // A whole-number sum, a decimal sum, or a money sum in minor units ("int" is a keyword, hence `integer`).
 enum class AggKind { integer, dbl, mny };
@@ -74,7 +74,7 @@ MORVANE_ENUM_INFO(PaymentMethod, PaymentMethod::cash, PaymentMethod::card, Payme
                   PaymentMethod::cheque)
 MORVANE_ENUM_INFO(BoxKind, BoxKind::none, BoxKind::batch, BoxKind::lot)
 MORVANE_ENUM_INFO(FileKind, FileKind::none, FileKind::code)
-MORVANE_ENUM_INFO(DocKind, DocKind::none, DocKind::invoice)
+MORVANE_ENUM_INFO(DocKind, DocKind::none, DocKind::invoice, DocKind::deliveryNote)
 MORVANE_ENUM_INFO(ThemeKind, ThemeKind::light, ThemeKind::dark)
 MORVANE_ENUM_INFO(AggKind, AggKind::integer, AggKind::dbl, AggKind::mny)
 MORVANE_ENUM_INFO(JoinKind, JoinKind::inner, JoinKind::left)

@@ -41,19 +41,27 @@ void cleanupOnErr(const QString& dir) {
     }
 }
 
+// The default template of that file name, written to the path.
+ResV writeTemplate(const QString& path) {
+    const Res<QByteArray> bytes = Assets::load(QStringLiteral("assets/typst/") + QFileInfo(path).fileName());
+    if (bytes.isErr()) {
+        return bytes.upErr<Unit>();
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes.value()) != bytes.value()->size() ||
+        !file.commit()) {
+        return resErr(QStringLiteral("Couldn't write template file at: ") + path + QLatin1Char('.'),
+                      file.errorString());
+    }
+    return resOk();
+}
+
 // Writes the default templates into the new company's Templates folder.
 ResV writeTemplates(const QString& templatesDir) {
-    for (const QString& name : {QStringLiteral("invoice.typ")}) {
-        const Res<QByteArray> bytes = Assets::load(QStringLiteral("assets/typst/") + name);
-        if (bytes.isErr()) {
-            return bytes.upErr<Unit>();
-        }
-        const QString path = templatesDir + QLatin1Char('/') + name;
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(*bytes.value()) != bytes.value()->size() ||
-            !file.commit()) {
-            return resErr(QStringLiteral("Couldn't write template file at: ") + path + QLatin1Char('.'),
-                          file.errorString());
+    for (const QString& name : {QStringLiteral("invoice.typ"), QStringLiteral("delivery_note.typ")}) {
+        const ResV written = writeTemplate(templatesDir + QLatin1Char('/') + name);
+        if (written.isErr()) {
+            return written;
         }
     }
     return resOk();
@@ -70,6 +78,16 @@ AddressModel headquarters() {
 }
 
 } // namespace
+
+ResV CompanyRepo::ensureTemplate(const QString& path) {
+    if (QFileInfo::exists(path)) {
+        return resOk();
+    }
+    if (!QDir().mkpath(QFileInfo(path).path())) {
+        return resErr(QStringLiteral("Couldn't write template file at: ") + path + QLatin1Char('.'));
+    }
+    return writeTemplate(path);
+}
 
 ResV CompanyRepo::createSchema(Database& db) {
     const Res<QString> script = Assets::loadText(QStringLiteral("assets/sql/init.sql"));

@@ -21,6 +21,9 @@
 struct CompanyRepo final {
     // Runs the creation script "assets/sql/init.sql" on a new database in one transaction.
     static ResV createSchema(Database& db);
+    // Writes the default template of the path's file name there when there is no file yet: a company made
+    // before a kind of document existed gets its template on first use.
+    static ResV ensureTemplate(const QString& path);
 
     // The folder, its Templates with the default invoice template, the database made by `schema`, the
     // settings row, the company as entity 1 and the own address "Headquarters". A failure once the database

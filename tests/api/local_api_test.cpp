@@ -576,7 +576,12 @@ TEST_F(ApiTest, TemplatesAreReadWrittenAndRestored) {
     EXPECT_EQ(restored.value(), Assets::loadText(u"assets/typst/invoice.typ"_s).value());
     EXPECT_EQ(restored.value(), original);
 
+    // A missing template is the default again; one that cannot be read is an error.
     ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(m_api.getTemplate(DocKind::invoice).value()->content, original);
+    EXPECT_EQ(readAll(path), original);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));
     EXPECT_EQ(m_api.getTemplate(DocKind::invoice).error(), u"Couldn't read file at path "_s + path);
 }
 

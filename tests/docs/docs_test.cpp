@@ -104,6 +104,7 @@ TEST_F(DocsTest, ExportRendersTheInvoiceWithLogoAndCodeAndOpensIt) {
     EXPECT_TRUE(text.contains(u"INV-2025-0042"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Linen cushion"_s));
     EXPECT_TRUE(text.contains(u"Discount (-10%)"_s));
+    EXPECT_TRUE(text.contains(u"107.80"_s)) << "a rate charge prints its amount";
     // 980.00 + 4 × 24.50 = 1,078.00, less 10 %.
     EXPECT_TRUE(text.contains(u"€ 970.20"_s));
     EXPECT_EQ(m_platform.m_opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
@@ -122,6 +123,61 @@ TEST_F(DocsTest, ATypstFailureComesBackWithItsOutput) {
     EXPECT_TRUE(done.errorText().startsWith(u"Process Error: "_s)) << done.errorText().toStdString();
     EXPECT_GT(done.errorText().size(), u"Process Error: "_s.size());
     EXPECT_TRUE(m_platform.m_opened.isEmpty());
+}
+
+TEST_F(DocsTest, TheInvoiceLinesCsvHoldsEachLineThenTheChargesAndTotals) {
+    InvoiceModel invoice = storedInvoice();
+    (*invoice.items)[1].name = u"=HYPERLINK(\"x\")"_s;
+    const QString csv = QDir::homePath() + u"/lines.csv"_s;
+    m_platform.m_save = csv;
+    const ResV done = test::wait(docs().exportInvoiceCsv(invoice));
+    ASSERT_TRUE(done.isOk()) << done.errorText().toStdString();
+    const std::vector<QStringList> rows = test::parseCsv(QString::fromUtf8(test::readFile(csv)));
+    const std::vector<QStringList> expected{
+        {u"No."_s, u"Name"_s, u"Qty"_s, u"Unit Price (€)"_s, u"Line Total (€)"_s},
+        {u"1"_s, u"Walnut sideboard"_s, u"1"_s, u"980.00"_s, u"980.00"_s},
+        {u"2"_s, u"'=HYPERLINK(\"x\")"_s, u"4"_s, u"24.50"_s, u"98.00"_s},
+        {u""_s, u"Discount (-10%)"_s, u""_s, u""_s, u"-107.80"_s},
+        {u""_s, u"Subtotal"_s, u""_s, u""_s, u"1,078.00"_s},
+        {u""_s, u"Total"_s, u""_s, u""_s, u"970.20"_s},
+    };
+    EXPECT_EQ(rows, expected);
+}
+
+// A company made before delivery notes existed gets the template on first use; the note lists every item.
+TEST_F(DocsTest, TheDeliveryNoteRendersEveryItemFromATemplateMadeOnFirstUse) {
+    const QString tmpl = companyDir() + u"/Templates/delivery_note.typ"_s;
+    ASSERT_TRUE(QFileInfo::exists(tmpl)) << "a new company has it";
+    ASSERT_TRUE(QFile::remove(tmpl));
+    AddressModel depot;
+    depot.name = u"Depot North"_s;
+    depot.relation = RelationModel();
+    depot.relation->kind = RelationKind::own;
+    MovementModel movement;
+    movement.name = u"Restock 12"_s;
+    movement.addrTo = add(depot);
+    std::vector<MovementItemModel> items;
+    for (const auto& [content, qty] : {std::pair{u"Oak board"_s, 40.0}, std::pair{u"Linseed oil"_s, 12.5}}) {
+        MovementItemModel item;
+        item.content = content;
+        item.qty = qty;
+        item.count = 2;
+        items.push_back(item);
+    }
+    movement.items = items;
+    const MovementModel stored = *m_api.get<MovementModel>(*add(movement).id).value();
+
+    const QString pdf = QDir::homePath() + u"/note.pdf"_s;
+    m_platform.m_save = pdf;
+    const ResV done = test::wait(docs().exportDeliveryNote(stored));
+    ASSERT_TRUE(done.isOk()) << done.errorText().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(tmpl));
+    const QString text = pdfText(pdf);
+    for (const QString& expected :
+         {u"Restock 12"_s, u"Depot North"_s, u"Oak board"_s, u"40"_s, u"Linseed oil"_s, u"12.5"_s}) {
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
+    }
+    EXPECT_EQ(m_platform.m_opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
 }
 
 TEST_F(DocsTest, CommonPathsNameTheCompanyFolderAndItsTemplate) {

@@ -270,6 +270,7 @@ TEST_F(ListTest, AnUntouchedInvoiceSubmitsBothListsAndAnUntouchedMovementNone) {
 TEST_F(ListTest, ALongListMakesItsLaterRowsAfterTheFormAndASubmitChecksThemAll) {
     InvoiceModel invoice;
     invoice.name = u"INV-20"_s;
+    invoice.flow = FlowKind::incoming;
     std::vector<LineItemModel> items;
     for (int i = 0; i < 20; ++i) {
         LineItemModel item;
@@ -468,6 +469,7 @@ TEST_F(ListTest, TheBatchLineSaysWhetherProcurementMakesABox) {
 
     // Read back for an edit, the item is still the product's, with its icon and its line.
     type(form, u"name"_s, u"Chairs in"_s);
+    type(items->rows()[0], u"qty"_s, u"3"_s);
     form->submit();
     settle();
     const std::vector<MovementModel> stored = *api().list<MovementModel>(ListReq{.limit = 0}).value();
@@ -476,6 +478,10 @@ TEST_F(ListTest, TheBatchLineSaysWhetherProcurementMakesABox) {
     items = list<FldMovementItems>(form, u"items"_s);
     ASSERT_EQ(items->rows().size(), 1u);
     EXPECT_EQ(items->items()[0].kind, EntityKind::product);
+    ASSERT_TRUE(items->items()[0].link);
+    EXPECT_EQ(items->items()[0].link->id, chair.inventory->id);
+    EXPECT_EQ(items->items()[0].boxFrom.has_value() ? items->items()[0].boxFrom->id : std::nullopt,
+              std::nullopt);
     const auto* handle = items->rows()[0]->findChild<fld_list_detail::ListHandle*>();
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(handle->spec().icon, EntityKindExt::toIcon(EntityKind::product));

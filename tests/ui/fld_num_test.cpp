@@ -7,6 +7,7 @@
 #include "ui/window_fixture.h"
 
 #include <QLineEdit>
+#include <QPalette>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -51,13 +52,13 @@ TEST_F(NumFieldTest, ADecimalBoxGroupsThousandsRefusesWhatBreaksANumberAndEmptie
     QLineEdit* signedLine = box(required);
     type(signedLine, u"-"_s);
     EXPECT_EQ(reported, 0.0) << "a lone minus is 0 in a required box";
-    EXPECT_TRUE(signedLine->styleSheet().contains(toQColor(NumColors::negative).name()));
+    EXPECT_EQ(signedLine->palette().color(QPalette::Text), toQColor(NumColors::negative));
     type(signedLine, u"5"_s);
     EXPECT_EQ(reported, -5.0);
     signedLine->selectAll();
     type(signedLine, u"7"_s);
     EXPECT_EQ(reported, 7.0);
-    EXPECT_TRUE(signedLine->styleSheet().contains(toQColor(NumColors::positive).name()));
+    EXPECT_EQ(signedLine->palette().color(QPalette::Text), toQColor(NumColors::positive));
 }
 
 TEST_F(NumFieldTest, AMoneyBoxTakesTheCompanysMinorUnitsAndReprintsOnEnter) {

@@ -342,6 +342,13 @@ private:
         const T& item = m_items[m_rows.size()];
         Store* const s = &store();
         FldListNoCols* const self = this;
+        // The handle shows what the item links to; read from the item itself, as the row's copy keeps only
+        // what an edit writes.
+        const std::optional<L> link = getLink(item);
+        const std::optional<EntityKind> kind = getLinkKind(item);
+        const std::optional<qint64> linkId = link ? getLinkId(*link) : std::nullopt;
+        const bool linked = linkId && *linkId != 0 && kind;
+        const Icon icon = linked ? EntityKindExt::toIcon(*kind) : Icon(QChar(gripIcon));
         Fld<T>* row = Fld<T>::noTxt(
             store(), m_key,
             FldOpts<T>{
@@ -354,15 +361,11 @@ private:
                     },
                 .isNested = true,
             },
-            [s, self](Fld<T>& field) {
+            [s, self, icon, linked](Fld<T>& field) {
                 Fld<T>* const rowField = &field;
                 const T& shown = *field.value();
-                const std::optional<L> link = self->getLink(shown);
-                const std::optional<EntityKind> kind = self->getLinkKind(shown);
-                const std::optional<qint64> linkId = link ? self->getLinkId(*link) : std::nullopt;
-                const bool linked = linkId && *linkId != 0 && kind;
                 auto* handle = new fld_list_detail::ListHandle(
-                    *s, *self->reo(), rowField, linked ? EntityKindExt::toIcon(*kind) : Icon(QChar(gripIcon)),
+                    *s, *self->reo(), rowField, icon,
                     linked ? ColorFn([](const AppTheme& t) { return t.secondaryLight; })
                            : ColorFn([](const AppTheme& t) { return t.textLightest; }));
                 return fld_list_detail::itemRow(*s, handle, self->buildItem(self->context(rowField), shown),
