@@ -129,8 +129,7 @@ QSize FileStrip::sizeHint() const {
 
 bool FileStrip::eventFilter(QObject* watched, QEvent* event) {
     // A chip that changed its width (a renamed file) changes what the strip asks for.
-    if (watched == m_content && event->type() == QEvent::LayoutRequest && !m_fromRight) {
-        setMaximumWidth(m_content->sizeHint().width());
+    if (watched == m_content && event->type() == QEvent::LayoutRequest) {
         updateGeometry();
     }
     return QWidget::eventFilter(watched, event);
@@ -166,7 +165,9 @@ EntityFiles::EntityFiles(Store& store, EntityKind ownerKind, qint64 ownerId, QWi
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(FileStrip::gap);
-    row->addWidget(m_strip, 1);
+    // The strip asks for its chips' width and gives way when the row is short; the button follows it.
+    m_strip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    row->addWidget(m_strip);
     row->addWidget(m_attach);
     row->addStretch(1);
     setFixedHeight(FileStrip::stripHeight);

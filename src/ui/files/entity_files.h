@@ -44,7 +44,9 @@ public:
     // Where the file with that id stands in the list shown; -1 when it is not there.
     int positionOf(qint64 id) const;
 
+    // As wide as its chips; it may shrink to nothing, scrolling them.
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {0, stripHeight}; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
