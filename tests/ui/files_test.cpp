@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -407,4 +409,22 @@ TEST_F(FilesTest, ACodeAddedAndDeletedLeavesTheAttachmentsAlone) {
     EXPECT_EQ(names(files->items()), QStringList{u"terms.pdf"_s});
     EXPECT_EQ(stored(owner).size(), 1u);
     EXPECT_EQ(paperclips(module), 1);
+}
+
+TEST_F(FilesTest, AStripScrolledToItsEndShowsTheNextPage) {
+    const qint64 owner = add<AddressModel>(u"Warehouse"_s);
+    QStringList paths;
+    for (int i = 1; i <= 21; ++i) {
+        paths << file(u"page-%1.txt"_s.arg(i, 2, 10, QLatin1Char('0')));
+    }
+    ASSERT_EQ(FileActGen(store).uploadAll({.kind = EntityKind::address, .id = owner}, paths), 21);
+    EntityFiles* files = show(std::make_unique<EntityFiles>(store, EntityKind::address, owner));
+    ASSERT_EQ(files->items().size(), 20);
+    EXPECT_EQ(names(files->items()).first(), u"page-21.txt"_s);
+    QScrollBar* bar = files->strip()->scrollArea()->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    settle();
+    ASSERT_EQ(files->items().size(), 21);
+    EXPECT_EQ(names(files->items()).last(), u"page-01.txt"_s);
 }
