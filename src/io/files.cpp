@@ -30,6 +30,17 @@ QString quoted(const QString& path) {
     return QLatin1Char('"') + path + QLatin1Char('"');
 }
 
+// A stored copy is plain data: readable and writable by its owner, readable by others, never executable,
+// whatever the source or an earlier file of that name allowed.
+constexpr QFileDevice::Permissions kCopyPermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                                      QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+// Opens the save file with the stored copy's permissions (QSaveFile would keep a replaced file's).
+bool openCopy(QSaveFile& out) {
+    return out.open(QIODevice::WriteOnly) && out.setPermissions(kCopyPermissions);
+}
+
 // Copies through a temporary file that replaces the destination only when complete, so that a failed copy
 // onto an existing file (a replaced logo) leaves the old one intact.
 ResV copyFile(const QString& source, const QString& destination) {
@@ -38,7 +49,7 @@ ResV copyFile(const QString& source, const QString& destination) {
         return resErr(copyError(), in.errorString());
     }
     QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly)) {
+    if (!openCopy(out)) {
         return resErr(copyError(), out.errorString());
     }
     QByteArray chunk(1 << 16, Qt::Uninitialized);
@@ -78,7 +89,7 @@ QString scaleAndWrite(const QImage& image, const QString& destination, const QBy
         return QStringLiteral("scaling failed");
     }
     QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly)) {
+    if (!openCopy(out)) {
         return out.errorString();
     }
     QImageWriter writer(&out, format);
@@ -91,8 +102,12 @@ QString scaleAndWrite(const QImage& image, const QString& destination, const QBy
     return {};
 }
 
-// What upload checks before copying: the destination's folder, and no file there unless overwriting.
-std::optional<ResV> uploadRefusal(const QString& destination, bool overwrite) {
+// What upload checks before copying: a source it can copy, the destination's folder, and no file there
+// unless overwriting.
+std::optional<ResV> uploadRefusal(const QString& source, const QString& destination, bool overwrite) {
+    if (const ResV readable = Files::checkSource(source); readable.isErr()) {
+        return readable;
+    }
     const ResV dir = Files::ensureDir(QFileInfo(destination).path());
     if (dir.isErr()) {
         return dir;
@@ -180,6 +195,26 @@ Res<QDir> Files::templatesDir(const CompanyModel& company) {
     });
 }
 
+ResV Files::checkSource(const QString& path) {
+    const QFileInfo info(path);
+    const QString shown = quoted(QDir::toNativeSeparators(path));
+    // A missing file is the copy's to report.
+    if (!info.exists()) {
+        return resOk();
+    }
+    if (info.isDir()) {
+        return resErr(shown + QStringLiteral(" is a folder, not a file."));
+    }
+    // Sockets, pipes and devices: reading one could block or never end.
+    if (!info.isFile()) {
+        return resErr(shown + QStringLiteral(" is not a regular file."));
+    }
+    if (!info.isReadable()) {
+        return resErr(shown + QStringLiteral(" can't be read."));
+    }
+    return resOk();
+}
+
 ResV Files::ensureDir(const QString& path) {
     if (!QDir().mkpath(path)) {
         return resErr(QStringLiteral("Could not create directory at path ") + quoted(path) +
@@ -189,7 +224,7 @@ ResV Files::ensureDir(const QString& path) {
 }
 
 FResV Files::upload(const QString& source, const QString& destination, bool resize, bool overwrite) {
-    if (auto refused = uploadRefusal(destination, overwrite)) {
+    if (auto refused = uploadRefusal(source, destination, overwrite)) {
         return FResExt::ready(*refused);
     }
     if (resize) {
@@ -199,7 +234,7 @@ FResV Files::upload(const QString& source, const QString& destination, bool resi
 }
 
 ResV Files::uploadNow(const QString& source, const QString& destination, bool resize, bool overwrite) {
-    if (auto refused = uploadRefusal(destination, overwrite)) {
+    if (auto refused = uploadRefusal(source, destination, overwrite)) {
         return *refused;
     }
     if (!resize) {

@@ -26,11 +26,15 @@ struct Files final {
     static Res<QDir> companyDir(const std::optional<QString>& name, bool isNew);
     // The company's Templates folder; whether it exists is not checked.
     static Res<QDir> templatesDir(const CompanyModel& company);
+    // Refuses, with a message naming it, a path that names something other than a regular file that can be
+    // read: a folder, a socket, a pipe, a device, an unreadable file. A missing file is left to the copy.
+    static ResV checkSource(const QString& path);
     // Creates the folder with its parents when missing.
     static ResV ensureDir(const QString& path);
 
-    // Copies the source to the destination, through processImg when resizing. Without overwrite an existing
-    // destination is left as it is and the upload fails.
+    // Copies the source (refused as checkSource refuses it) to the destination, through processImg when
+    // resizing. Without overwrite an existing destination is left as it is and the upload fails. The copy is
+    // written with plain permissions (never executable), whatever the source's or a replaced file's.
     static FResV upload(const QString& source, const QString& destination, bool resize, bool overwrite);
     // As upload, but returns once the image work is done, waiting on the worker itself rather than on the
     // event loop. For callers inside an open database transaction: waiting on upload's future there would

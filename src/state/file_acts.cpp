@@ -7,12 +7,91 @@
 #include "state/ent_acts.h"
 #include "state/file_list_noti.h"
 #include "state/form_notifier.h"
+#include "state/kind_dispatch.h"
 #include "state/modal_notifier.h"
 #include "state/view_factories.h"
 
 #include <QDir>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Sets or clears the has-files mark of the owner's tile, when the owner is of a dashboard kind and a tile
+// shows it.
+void markFiles(const Scope& scope, const FileOwner& owner, bool has) {
+    WithListedKinds<KindTypes>::visit(owner.kind, [&]<typename T>(std::type_identity<T>) {
+        T key;
+        key.id = owner.id;
+        const auto cell = itemProv<T>(key);
+        if (!scope.contains(cell) || scope.read(cell).files.has_value() == has) {
+            return;
+        }
+        scope.notifier(cell).modify([has](T record) {
+            if (has) {
+                record.files = std::vector<FileModel>();
+            } else {
+                record.files.reset();
+            }
+            return record;
+        });
+    });
+}
+
+// A form being filled in keeps its state.
+void resetFileForm(const Scope& scope) {
+    if (scope.contains(modalProv(ModalKind::form)) &&
+        scope.read(modalProv(ModalKind::form)).status != ModalStatus::closed) {
+        return;
+    }
+    scope.invalidate(fileFormProv);
+}
+
+} // namespace
+
+bool FileActGen::upload(const FileOwner& owner, const QString& path, FileKind kind) {
+    FileModel file;
+    file.kind = kind;
+    file.path = path;
+    file.entity = EntityModel(owner.kind);
+    file.entity->id = owner.id;
+    const Res<FileModel> added = apiOf(*m_scope).addFile(std::move(file));
+    resetFileForm(*m_scope);
+    if (added.isErr() || !added.hasValue()) {
+        m_scope->notifier(modalProv(ModalKind::alert))
+            .showErr(added.isErr() ? added.errorText() : Msg::dbFetchErr(u"File"_s));
+        return false;
+    }
+    const FileModel& stored = *added.value();
+    if (kind == FileKind::code) {
+        if (m_scope->contains(codeListProv(owner.id))) {
+            m_scope->notifier(codeListProv(owner.id)).add(stored);
+        }
+        return true;
+    }
+    if (m_scope->contains(fileListProv(owner.id))) {
+        m_scope->notifier(fileListProv(owner.id)).add(stored);
+    }
+    markFiles(*m_scope, owner, true);
+    return true;
+}
+
+int FileActGen::uploadAll(const FileOwner& owner, const QStringList& paths, FileKind kind) {
+    int attached = 0;
+    for (const QString& path : paths) {
+        if (!upload(owner, path, kind)) {
+            break;
+        }
+        ++attached;
+    }
+    return attached;
+}
+
+void FileActGen::open(const FileModel& file) {
+    if (const std::optional<QString> failed = fileProv(*m_scope).launch(file)) {
+        m_scope->notifier(modalProv(ModalKind::alert)).showErr(*failed);
+    }
+}
 
 void FileActGen::update(const FileModel& file, Save save) {
     const KindViews<FileModel> views = m_scope->read(viewsProv<FileModel>);
@@ -80,6 +159,24 @@ void FileActGen::del(int position, const FileModel& file, qint64 ownerId, Delete
                     followUp();
                 }
             });
+}
+
+void FileActGen::del(const FileOwner& owner, int position, const FileModel& file) {
+    if (file.kind == FileKind::code) {
+        del(position, file, owner.id);
+        return;
+    }
+    const Scope* scope = m_scope;
+    del(position, file, owner.id, {}, [scope, owner] {
+        // One row tells whether any attachment is left, however many pages the list has shown.
+        ListReq req;
+        req.id = owner.id;
+        req.limit = 1;
+        const Res<std::vector<FileModel>> left = apiOf(*scope).getFiles(req);
+        if (left.isOk() && left.value().value_or(std::vector<FileModel>()).empty()) {
+            markFiles(*scope, owner, false);
+        }
+    });
 }
 
 namespace FolderActs {

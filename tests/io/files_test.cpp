@@ -10,6 +10,12 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -156,6 +162,77 @@ TEST_F(FilesTest, CopyFailureKeepsTheExistingFile) {
     EXPECT_EQ(test::wait(Files::upload(path(QStringLiteral("gone.txt")), destination, false, true)).error(),
               QStringLiteral("Could not save copy of attached file."));
     EXPECT_EQ(bytes(destination), QByteArray("kept"));
+}
+
+TEST_F(FilesTest, CopiesAreNeverExecutable) {
+    const QFileDevice::Permissions executable =
+        QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    const auto makeExecutable = [&](const QString& file) {
+        EXPECT_TRUE(QFile::setPermissions(file, QFile::permissions(file) | executable));
+        return file;
+    };
+    const QString script = makeExecutable(text(QStringLiteral("tool.sh"), "#!/bin/sh\necho hi\n"));
+    const QString small = makeExecutable(image(QStringLiteral("small.png"), 40, 20));
+    const QString big = makeExecutable(image(QStringLiteral("big.png"), 3000, 100));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("Files")));
+    // A replaced file that was executable does not hand its bit on either.
+    const QString replaced = makeExecutable(text(QStringLiteral("Files/old.sh"), "old"));
+    struct Case {
+        QString source;
+        QString destination;
+        bool resize;
+        bool overwrite;
+    };
+    const Case cases[] = {
+        {script, path(QStringLiteral("Files/tool.sh")), false, false},
+        {small, path(QStringLiteral("Files/small.png")), true, false},
+        {big, path(QStringLiteral("Files/big.png")), true, false},
+        {script, replaced, false, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(test::wait(Files::upload(c.source, c.destination, c.resize, c.overwrite)).isOk());
+        const QFileDevice::Permissions stored = QFile::permissions(c.destination);
+        EXPECT_EQ(stored & executable, QFileDevice::Permissions()) << c.destination.toStdString();
+        EXPECT_TRUE(stored.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            << c.destination.toStdString();
+    }
+    // The transaction's entry point writes the same way.
+    const QString now = path(QStringLiteral("Files/now.sh"));
+    ASSERT_TRUE(Files::uploadNow(script, now, false, false).isOk());
+    EXPECT_EQ(QFile::permissions(now) & executable, QFileDevice::Permissions());
+}
+
+TEST_F(FilesTest, OnlyRegularReadableFilesAreUploaded) {
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.png")));
+    struct Case {
+        QString source;
+        QString error;
+    };
+    std::vector<Case> cases{
+        {path(QStringLiteral("folder.png")), QStringLiteral(" is a folder, not a file.")},
+    };
+#ifdef Q_OS_UNIX
+    // Reading a pipe would wait for a writer that never comes.
+    const QString pipe = path(QStringLiteral("pipe.txt"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    cases.push_back({pipe, QStringLiteral(" is not a regular file.")});
+    // The superuser reads whatever the permissions say.
+    if (geteuid() != 0) {
+        const QString locked = text(QStringLiteral("locked.txt"), "secret");
+        ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+        cases.push_back({locked, QStringLiteral(" can't be read.")});
+    }
+#endif
+    for (const Case& c : cases) {
+        const QString expected =
+            QLatin1Char('"') + QDir::toNativeSeparators(c.source) + QLatin1Char('"') + c.error;
+        for (const bool resize : {false, true}) {
+            const QString destination = path(QStringLiteral("out/copy"));
+            EXPECT_EQ(test::wait(Files::upload(c.source, destination, resize, false)).error(), expected);
+            EXPECT_EQ(Files::uploadNow(c.source, destination, resize, false).error(), expected);
+            EXPECT_FALSE(QFileInfo::exists(destination));
+        }
+    }
 }
 
 TEST_F(FilesTest, ImageExtensions) {

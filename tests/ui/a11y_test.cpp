@@ -8,6 +8,7 @@
 #include "ui/dashboard/dashboard_view.h"
 #include "ui/dashboard/data/data_items.h"
 #include "ui/dashboard/search/fld_search.h"
+#include "ui/files/entity_files.h"
 #include "ui/forms/base_form.h"
 #include "ui/forms/fld.h"
 #include "ui/help/help_modal.h"
@@ -16,6 +17,8 @@
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -97,6 +100,31 @@ public:
         }
         settle();
     }
+    // A product's attachment strip with a file on it and an invoice's code strip, over the dashboard.
+    void fileStrips() {
+        echo();
+        Api& api = apiOf(store);
+        ProductModel product;
+        product.name = u"Chair"_s;
+        const qint64 productId = api.add<ProductModel>(product).value().value_or(product).id.value_or(0);
+        InvoiceModel invoice;
+        invoice.name = u"INV-1"_s;
+        const qint64 invoiceId = api.add<InvoiceModel>(invoice).value().value_or(invoice).id.value_or(0);
+        QFile sheet(scratch.filePath(u"sheet.pdf"_s));
+        ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+        sheet.close();
+        ASSERT_TRUE(
+            FileActGen(store).upload({.kind = EntityKind::product, .id = productId}, sheet.fileName()));
+        auto* host = new QWidget(app);
+        auto* column = new QVBoxLayout(host);
+        column->addWidget(new EntityFiles(store, EntityKind::product, productId));
+        column->addWidget(new EntityCodes(store, invoiceId));
+        host->setGeometry(40, 40, 600, 100);
+        host->show();
+        host->raise();
+    }
+
+    QTemporaryDir scratch;
 };
 
 TEST_P(ScreenTest, EveryControlHasANameAnActionAndIsReachedByTab) {
@@ -141,6 +169,7 @@ const Screen screens[] = {
          screen.home();
          HelpModal::toggle(screen.stored());
      }},
+    {"fileStrips", [](ScreenTest& screen) { screen.fileStrips(); }},
     {"dropDialog",
      [](ScreenTest& screen) {
          screen.echo();

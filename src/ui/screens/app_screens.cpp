@@ -14,6 +14,7 @@
 #include "ui/base/buttons/btn_entity.h"
 #include "ui/base/buttons/btn_toggle.h"
 #include "ui/base/tip.h"
+#include "ui/base/txt.h"
 #include "ui/dashboard/canvas_viewer.h"
 #include "ui/dashboard/dashboard_view.h"
 #include "ui/dashboard/data/data_items.h"
@@ -21,6 +22,8 @@
 #include "ui/dashboard/module/module_item.h"
 #include "ui/dashboard/search/fld_search.h"
 #include "ui/dnd/btn_draggable.h"
+#include "ui/files/entity_files.h"
+#include "ui/files/file_drop_target.h"
 #include "ui/forms/base_form.h"
 #include "ui/help/help_modal.h"
 #include "ui/home/company_module.h"
@@ -29,15 +32,19 @@
 #include "ui/modal/modal_overlay.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QLinearGradient>
+#include <QMimeData>
 #include <QPainter>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -425,6 +432,83 @@ std::optional<T> firstOf(Api& api) {
     return api.get<T>(listed.value()->front().id.value_or(0)).value();
 }
 
+// The file strips on their own: a product's attachments (a document, a photo's thumbnail, a picture that no
+// longer decodes and a text), an invoice's codes from the right end, and files from the file manager
+// hovering over a drop target.
+void shootFiles(Store& store, const Screens::Save& save) {
+    Api& api = apiOf(store);
+    const std::optional<ProductModel> product = firstOf<ProductModel>(api);
+    const std::optional<InvoiceModel> invoice = firstOf<InvoiceModel>(api);
+    QTemporaryDir dir;
+    if (!product || !product->id || !invoice || !invoice->id || !dir.isValid()) {
+        return;
+    }
+    const auto write = [&dir](const QString& name, const QByteArray& bytes) {
+        QFile out(dir.filePath(name));
+        if (out.open(QIODevice::WriteOnly)) {
+            out.write(bytes);
+        }
+        return out.fileName();
+    };
+    const auto picture = [&dir](const QString& name, QSize size, QColor from, QColor to) {
+        QImage image(size, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QLinearGradient fill(0, 0, size.width(), size.height());
+        fill.setColorAt(0, from);
+        fill.setColorAt(1, to);
+        painter.fillRect(image.rect(), fill);
+        painter.end();
+        image.save(dir.filePath(name));
+        return dir.filePath(name);
+    };
+    const FileOwner owner{.kind = EntityKind::product, .id = *product->id};
+    const FileOwner invoiceOwner{.kind = EntityKind::invoice, .id = *invoice->id};
+    FileActGen acts(store);
+    acts.uploadAll(owner,
+                   {write(u"notes.txt"_s, "Sand before oiling."),
+                    picture(u"broken.png"_s, QSize(40, 40), Qt::gray, Qt::black),
+                    picture(u"workshop.jpg"_s, QSize(1600, 1000), QColor(0xFF329986), QColor(0xFFFFCE74)),
+                    write(u"assembly.pdf"_s, "%PDF-1.4")});
+    acts.upload(invoiceOwner, write(u"payment-link.pdf"_s, "%PDF-1.4"), FileKind::code);
+    acts.upload(invoiceOwner, picture(u"qr.png"_s, QSize(120, 120), Qt::black, QColor(0xFFA67DE8)),
+                FileKind::code);
+    // The copy of a picture that was damaged after it was attached.
+    const Res<std::vector<FileModel>> attached = api.getFiles(ListReq{.id = owner.id, .limit = 0});
+    for (const FileModel& file : attached.value().value_or(std::vector<FileModel>())) {
+        if (file.path && file.path->endsWith(u"broken.png"_s)) {
+            QFile spoilt(*file.path);
+            if (spoilt.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                spoilt.write("damaged");
+            }
+        }
+    }
+
+    QWidget host;
+    host.resize(720, 260);
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(20);
+    column->addWidget(new EntityFiles(store, owner.kind, owner.id));
+    column->addWidget(new EntityCodes(store, invoiceOwner.id));
+    auto* sample = new QWidget;
+    sample->setFixedHeight(110);
+    auto* rows = new QVBoxLayout(sample);
+    rows->addWidget(Txt::label(store, u"Created"_s));
+    rows->addWidget(Txt::label(store, u"Name"_s));
+    auto* target = new FileDropTarget(store, sample, owner.kind, owner.id);
+    column->addWidget(target);
+    host.show();
+    settle(400);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(dir.filePath(u"notes.txt"_s))});
+    QDragEnterEvent enter(target->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    settle(50);
+    save(&host, u"files"_s);
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(target, &leave);
+}
+
 // The invoice and movement forms of the demo company as the modules open them: a new one with a name and a
 // row, and a stored one filled with its items.
 void shootListForms(Store& store, MainApp& app, const Screens::Save& save) {
@@ -560,6 +644,7 @@ void shootDashboard(Store& store, MainApp& app, const CompanyModel& company, boo
     closeAllModals(store);
 
     shootForms(store, app, save);
+    shootFiles(store, save);
 
     app.leaveCompany();
     settle(50);
