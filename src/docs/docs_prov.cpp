@@ -34,12 +34,26 @@ DocsBusy DocsNoti::build(Ref&) {
 }
 
 FResV DocsNoti::exportInvoice(const InvoiceModel& invoice) {
+    return track(docsOf(ref()).exportInvoice(invoice));
+}
+
+FResV DocsNoti::exportInvoiceCsv(const InvoiceModel& invoice) {
+    return track(docsOf(ref()).exportInvoiceCsv(invoice));
+}
+
+FResV DocsNoti::exportDeliveryNote(const MovementModel& movement) {
+    return track(docsOf(ref()).exportDeliveryNote(movement));
+}
+
+FResV DocsNoti::track(FResV job) {
     setRunning(1);
-    return fres_detail::onResult(docsOf(ref()).exportInvoice(invoice), ref().context(),
-                                 [this](const ResV& res) {
-                                     setRunning(-1);
-                                     return res;
-                                 });
+    return fres_detail::onResult(std::move(job), ref().context(), [this](const ResV& res) {
+        if (res.isErr()) {
+            ref().notifier(modalProv(ModalKind::alert)).showErr(res.errorText());
+        }
+        setRunning(-1);
+        return res;
+    });
 }
 
 FRes<QString> DocsNoti::previewDoc(const std::optional<QString>& content, DocKind kind) {

@@ -41,8 +41,13 @@ private:
  */
 class DocsNoti final : public Notifier<DocsBusy> {
 public:
-    // Renders the invoice to a PDF the user picks and opens it (Docs::exportInvoice).
+    // Renders the invoice to a PDF the user picks and opens it (Docs::exportInvoice). A failure is also shown
+    // in the alert slot, so that it reaches the user after the panel that asked has closed.
     FResV exportInvoice(const InvoiceModel& invoice);
+    // The invoice's lines as CSV (Docs::exportInvoiceCsv) and a movement's delivery note
+    // (Docs::exportDeliveryNote), their failures shown as above.
+    FResV exportInvoiceCsv(const InvoiceModel& invoice);
+    FResV exportDeliveryNote(const MovementModel& movement);
     FRes<QString> previewDoc(const std::optional<QString>& content, DocKind kind);
     Res<CommonPaths> getCommonPaths();
 
@@ -51,6 +56,8 @@ protected:
 
 private:
     void setRunning(int delta);
+    // Counts the job as running until it ends, and shows its failure.
+    FResV track(FResV job);
 
     RunningJobs m_jobs;
 };

@@ -11,6 +11,7 @@
 #include "state/ent_list_notifier.h"
 #include "state/form_notifier.h"
 #include "state/info_noti.h"
+#include "state/kind_dispatch.h"
 #include "state/kind_fetch.h"
 #include "state/modal_notifier.h"
 #include "state/view_factories.h"
@@ -106,7 +107,8 @@ public:
     }
 
     // Opens the form on the record as `read` gives it now; after `save` stores the edit, `afterSave` gets
-    // the saved record and the record's info cell is read again, so an open panel shows what was saved.
+    // the saved record and the info cells are read again, so an open panel shows what was saved (also the
+    // panel of a record that shows this one's name).
     void update(BodyPtr form, Read read, const T& record, Save save,
                 std::function<void(const T&)> afterSave) {
         const Scope* scope = m_scope;
@@ -125,19 +127,18 @@ public:
                     return stored;
                 },
                 FormKind::update, std::move(save),
-                [scope, id, afterSave = std::move(afterSave)](const T& saved) {
+                [scope, afterSave = std::move(afterSave)](const T& saved) {
                     if (afterSave) {
                         afterSave(saved);
                     }
-                    if (id) {
-                        scope->invalidate(infoProv<T>(*id));
-                    }
+                    invalidateInfos(*scope);
                 },
                 Msg::updateModTitle(kind, record.name.value_or(QString())));
     }
 
     // Asks; once `remove` has deleted the record, it leaves the module list at `position` and the data
-    // list by id. A failure stays in the alert and changes no list.
+    // list by id, and an open info panel reads its record again (it may have gone with this one). A failure
+    // stays in the alert and changes no list.
     void del(Delete remove, int position, const T& record) {
         confirmDelete(std::move(remove), record, [scope = m_scope, position, id = record.id] {
             if (scope->contains(listProv<T>)) {
@@ -146,6 +147,7 @@ public:
             if (scope->contains(dataListProv<T>)) {
                 scope->notifier(dataListProv<T>).removeById(id);
             }
+            invalidateInfos(*scope);
         });
     }
 
@@ -158,6 +160,7 @@ public:
             if (scope->contains(listProv<T>)) {
                 scope->notifier(listProv<T>).removeById(id);
             }
+            invalidateInfos(*scope);
         });
     }
 

@@ -39,3 +39,7 @@ Res<InfoOps*> toInfoProv(const Scope& scope, EntityKind kind, qint64 id) {
     }
     return resOk(out);
 }
+
+void invalidateInfos(const Scope& scope) {
+    StateKinds::each([&]<typename T>(std::type_identity<T>) { scope.invalidate(infoProv<T>); });
+}

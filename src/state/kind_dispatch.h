@@ -20,6 +20,11 @@ struct KindTypes final {
     static bool visit(EntityKind kind, F&& f) {
         return ((Ts::entityKind == kind && (static_cast<void>(f(std::type_identity<Ts>{})), true)) || ...);
     }
+    // f for every kind's record type, in order.
+    template <typename F>
+    static void each(F&& f) {
+        (static_cast<void>(f(std::type_identity<Ts>{})), ...);
+    }
 };
 
 template <typename... Ts>
@@ -37,3 +42,7 @@ Res<ListOps*> toListProv(const Scope& scope, EntityKind kind);
 Res<ListOps*> toDataListProv(const Scope& scope, EntityKind kind);
 // The info cell of the kind's record with that id (infoProv), built.
 Res<InfoOps*> toInfoProv(const Scope& scope, EntityKind kind, qint64 id);
+// Every info cell of every kind reads its record again: after a change that may touch the record an open
+// panel shows, directly or through a related one (a rename, a delete that cascades, a procurement's stock).
+// Only the cells that exist are read, and the info slot shows one panel at a time.
+void invalidateInfos(const Scope& scope);

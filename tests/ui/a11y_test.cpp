@@ -124,8 +124,46 @@ public:
         host->raise();
     }
 
+
+    // Adds the record to Echo and opens its info panel.
+    template <EntityRecord T>
+    void info(T record) {
+        echo();
+        const Res<T> added = apiOf(store).add<T>(std::move(record));
+        ASSERT_TRUE(added.hasValue()) << added.errorText().toStdString();
+        EntActs<T>(store).info(*added.value());
+        settle();
+        ASSERT_NE(body(ModalKind::info), nullptr);
+    }
+
     QTemporaryDir scratch;
 };
+
+// An invoice with a line and a charge; a movement with an item.
+InvoiceModel invoiceWithItems() {
+    InvoiceModel invoice;
+    invoice.name = u"Spring"_s;
+    LineItemModel line;
+    line.name = u"Chair"_s;
+    line.price = 1200;
+    line.qty = 2;
+    ChargeItemModel tax;
+    tax.name = u"VAT"_s;
+    tax.rate = 20;
+    invoice.items = std::vector{line};
+    invoice.charges = std::vector{tax};
+    return invoice;
+}
+
+MovementModel movementWithItem() {
+    MovementModel movement;
+    movement.name = u"Restock"_s;
+    MovementItemModel item;
+    item.content = u"Chairs"_s;
+    item.qty = 4;
+    movement.items = std::vector{item};
+    return movement;
+}
 
 TEST_P(ScreenTest, EveryControlHasANameAnActionAndIsReachedByTab) {
     GetParam().reach(*this);
@@ -163,6 +201,14 @@ const Screen screens[] = {
      [](ScreenTest& screen) {
          screen.echo();
          DashboardView::toggleSettings(screen.stored());
+     }},
+    {"invoiceInfo", [](ScreenTest& screen) { screen.info(invoiceWithItems()); }},
+    {"movementInfo", [](ScreenTest& screen) { screen.info(movementWithItem()); }},
+    {"vendorInfo",
+     [](ScreenTest& screen) {
+         VendorModel vendor;
+         vendor.name = u"Acme"_s;
+         screen.info(vendor);
      }},
     {"help",
      [](ScreenTest& screen) {

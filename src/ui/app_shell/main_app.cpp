@@ -11,6 +11,7 @@
 #include "ui/forms/form_views.h"
 #include "ui/help/help_modal.h"
 #include "ui/home/home_view.h"
+#include "ui/info/ent_infos.h"
 #include "ui/modal/menu_overlay_portal.h"
 #include "ui/modal/modal_overlay.h"
 #include "ui/settings/settings_modal.h"
@@ -38,6 +39,7 @@ void MainApp::fillOverlay(Store& store, ModalOverlay& overlay) {
     CalDatePicker2::registerView(overlay.bodyViews());
     DataItems::registerView(overlay.bodyViews());
     FormViews::registerViews(store, overlay.bodyViews());
+    EntInfos::registerViews(store, overlay.bodyViews());
     overlay.setSettingsPanel(new SetttingsModal(store));
     overlay.setDropDialog(new DropModal(store));
 }

@@ -587,6 +587,60 @@ void shootListForms(Store& store, MainApp& app, const Screens::Save& save) {
     }
 }
 
+// The info panel of the newest record of a kind, as info-{name}.
+template <EntityRecord T>
+void shootInfo(Store& store, MainApp& app, const QString& name, const Screens::Save& save) {
+    const Res<std::vector<T>> newest = apiOf(store).list<T>(ListReq{.limit = 1});
+    if (!newest.hasValue() || newest.value()->empty()) {
+        return;
+    }
+    EntActs<T>(store).info(newest.value()->front());
+    settle(100);
+    save(&app, u"info-"_s + name);
+    closeAllModals(store);
+    settle(50);
+}
+
+// Every kind's info panel on the demo company's records: the invoice with its line items and charges, the
+// movement with its items; then the movement procured and the invoice archived.
+void shootInfos(Store& store, MainApp& app, const Screens::Save& save) {
+    shootInfo<ProductModel>(store, app, u"product"_s, save);
+    shootInfo<VariantModel>(store, app, u"variant"_s, save);
+    shootInfo<MaterialModel>(store, app, u"material"_s, save);
+    shootInfo<VendorModel>(store, app, u"vendor"_s, save);
+    shootInfo<PersonModel>(store, app, u"person"_s, save);
+    shootInfo<AddressModel>(store, app, u"address"_s, save);
+    shootInfo<InvoiceModel>(store, app, u"invoice"_s, save);
+    shootInfo<PaymentModel>(store, app, u"payment"_s, save);
+    shootInfo<BoxModel>(store, app, u"box"_s, save);
+    shootInfo<MovementModel>(store, app, u"movement"_s, save);
+    Api& api = apiOf(store);
+    if (std::optional<InvoiceModel> invoice = firstOf<InvoiceModel>(api)) {
+        api.archiveInvoice(*invoice);
+        shootInfo<InvoiceModel>(store, app, u"invoice-archived"_s, save);
+    }
+    const std::optional<ProductModel> product = firstOf<ProductModel>(api);
+    const std::optional<AddressModel> warehouse = firstOf<AddressModel>(api);
+    if (product && warehouse) {
+        // Delivered from a yard typed by hand into the company's own address: stock in.
+        MovementModel movement = named<MovementModel>(u"Oak tables in"_s);
+        movement.addrFrom = named<AddressModel>(u"Fjord Timber yard, gate 2"_s);
+        movement.addrTo = warehouse;
+        MovementItemModel item;
+        item.link = product->inventory;
+        item.kind = EntityKind::product;
+        item.content = product->name;
+        item.qty = 4;
+        item.count = 2;
+        item.no = u"OT-4"_s;
+        movement.items = std::vector{item};
+        if (std::optional<MovementModel> saved = added(api, movement)) {
+            api.procureMovement(*saved);
+            shootInfo<MovementModel>(store, app, u"movement-procured"_s, save);
+        }
+    }
+}
+
 // The demo company's dashboard, a data view, the settings panel and the date picker over it.
 void shootDashboard(Store& store, MainApp& app, const CompanyModel& company, bool dark,
                     const Screens::Save& save) {
@@ -629,6 +683,7 @@ void shootDashboard(Store& store, MainApp& app, const CompanyModel& company, boo
     settle(50);
 
     shootListForms(store, app, save);
+    shootInfos(store, app, save);
 
     DashboardView::toggleSettings(store);
     settle(100);

@@ -70,9 +70,14 @@ public:
         const T record = list()->items.at(static_cast<size_t>(index));
         Store* const s = &store;
         auto* item = new DataItem(store, index, new DataRow(store, DataCols::of(record)), [s, index, record] {
-            // Edit as on the record's tile: once the form exists, and never for a final record.
+            // Info and Edit as on the record's tile: once their views exist, and Edit never for a final
+            // record.
             QList<MenuItem> items;
-            if (s->read(viewsProv<T>).form && ModuleTiles::offersEdit(record)) {
+            const KindViews<T> views = s->read(viewsProv<T>);
+            if (views.info) {
+                items << MenuItems::info([s, record] { EntActs<T>(*s).info(record); });
+            }
+            if (views.form && ModuleTiles::offersEdit(record)) {
                 items << MenuItems::update([s, record] { EntActs<T>(*s).update(record); });
             }
             items << MenuItems::del([s, index, record] { EntActs<T>(*s).deleteData(index, record); });
