@@ -124,7 +124,6 @@ public:
         host->raise();
     }
 
-
     // Adds the record to Echo and opens its info panel.
     template <EntityRecord T>
     void info(T record) {
