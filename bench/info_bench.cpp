@@ -1,7 +1,8 @@
 // Opening a record's info panel in the window, offscreen, in the generated company of 1,000,000 entities: an
 // invoice of 80 line items and 10 charges against a vendor, against the vendor's own panel, from the action
 // that opens the panel (as a tile press does) to its rows laid out and painted. The invoice and its vendor
-// are added to a copy of the company. The records carry no attached files.
+// are added to a copy of the company; the invoice carries 20 attached photos of 3000 x 2000 pixels, whose
+// thumbnails are decoded off the UI thread and arrive after the panel shows.
 #include "bench/generate.h"
 #include "core/local_time.h"
 #include "io/paths.h"
@@ -21,6 +22,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -33,7 +37,7 @@ namespace {
 constexpr qint64 size = 1'000'000;
 constexpr int lines = 80;
 constexpr int charges = 10;
-constexpr int files = 0;
+constexpr int files = 20;
 constexpr int runs = 9;
 constexpr int timeoutMs = 60'000;
 
@@ -92,6 +96,31 @@ double medianOpen(Store& store, MainApp& app, const T& record) {
         ms.push_back(openOnce(store, app, record));
     }
     return median(ms);
+}
+
+// Attaches `files` photos to the record: a gradient drawn once, saved under a new name each time.
+void attachPhotos(Api& api, const QString& dir, EntityKind kind, qint64 id) {
+    QImage photo(3000, 2000, QImage::Format_RGB32);
+    QPainter painter(&photo);
+    QLinearGradient gradient(0, 0, 3000, 2000);
+    gradient.setColorAt(0, Qt::darkCyan);
+    gradient.setColorAt(1, Qt::darkYellow);
+    painter.fillRect(photo.rect(), gradient);
+    painter.end();
+    const QString source = dir + QStringLiteral("/photo.jpg");
+    if (!photo.save(source, "JPG", 90)) {
+        fail(QStringLiteral("cannot write ") + source);
+    }
+    for (int i = 0; i < files; ++i) {
+        FileModel file;
+        file.kind = FileKind::none;
+        file.path = source;
+        file.entity = EntityModel(kind);
+        file.entity->id = id;
+        if (const Res<FileModel> added = api.addFile(file); !added.hasValue()) {
+            fail(QStringLiteral("attaching failed: ") + added.errorText());
+        }
+    }
 }
 
 } // namespace
@@ -172,6 +201,7 @@ int main(int argc, char** argv) {
         invoiceRecord.charges->push_back(charge);
     }
     const InvoiceModel invoice = added(api, invoiceRecord);
+    attachPhotos(api, home.path(), EntityKind::invoice, *invoice.id);
 
     const double invoiceMs = medianOpen(store, app, invoice);
     const double vendorMs = medianOpen(store, app, vendor);

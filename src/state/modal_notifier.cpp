@@ -180,6 +180,12 @@ void ModalNotifier::error(const QString& message) {
     setState(state().copyWith(state().body, message));
 }
 
+void ModalNotifier::retitle(const std::weak_ptr<const ModalBody>& body, const QString& title) {
+    if (holds(body) && state().title != title) {
+        setState(state().copyWith(state().body, state().errMsg, title));
+    }
+}
+
 void ModalNotifier::minimize() {
     if (state().status == ModalStatus::shown) {
         setState(

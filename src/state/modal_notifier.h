@@ -161,6 +161,8 @@ public:
                   std::optional<QString> title = std::nullopt);
     void wait();
     void error(const QString& message);
+    // Retitles the slot while it still shows that body (a panel whose record was renamed).
+    void retitle(const std::weak_ptr<const ModalBody>& body, const QString& title);
     void minimize();
     void maximize();
     // Shows the given help body when closed, else closes.

@@ -3,6 +3,7 @@
 #include "state/ent_acts.h"
 #include "state/ent_list_notifier.h"
 #include "state/info_acts.h"
+#include "state/kind_dispatch.h"
 #include "support/entered_company.h"
 #include "ui/base/txt.h"
 #include "ui/base/txt_box.h"
@@ -19,6 +20,10 @@
 #include "ui/modal/menu_overlay_portal.h"
 #include "ui/modal/modal.h"
 #include "ui/window_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -247,6 +252,19 @@ TEST_F(InfoTest, ArchivingFromThePanelShowsArchivedWithoutEditAtOnce) {
     EXPECT_TRUE(info->rowLabels().contains(u"Archived"_s));
     EXPECT_EQ(actions(info), (QStringList{u"Export CSV"_s, u"Export PDF"_s}));
     EXPECT_TRUE(tile.value().arch.has_value());
+
+    // The lines export writes where the save dialog says.
+    const QString csv = QDir::homePath() + u"/summer.csv"_s;
+    platform.m_save = csv;
+    click(info->action(u"Export CSV"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(csv); }, 5000));
+    QFile written(csv);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = written.readAll().trimmed().split('\n');
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows.front().startsWith("No.,Name,Qty,")) << rows.front().toStdString();
+    EXPECT_TRUE(rows.back().contains("Total")) << rows.back().toStdString();
+    EXPECT_EQ(store.read(modalProv(ModalKind::alert)).status, ModalStatus::closed);
 }
 
 TEST_F(InfoTest, ProcuringFromThePanelMovesStockAndReloadsTheBoxes) {
@@ -275,6 +293,17 @@ TEST_F(InfoTest, ProcuringFromThePanelMovesStockAndReloadsTheBoxes) {
     ASSERT_EQ(boxes->list()->items.size(), 1u);
     EXPECT_EQ(boxes->list()->items.front().qty, 5.0);
     EXPECT_EQ(get(product).inventory->qty, 5.0);
+
+    // The delivery note is typeset and opened.
+    const QString pdf = QDir::homePath() + u"/restock.pdf"_s;
+    platform.m_save = pdf;
+    click(info->action(u"Export"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !platform.m_opened.isEmpty(); }, 30000))
+        << store.read(modalProv(ModalKind::alert)).errMsg.value_or(QString()).toStdString();
+    EXPECT_EQ(platform.m_opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+    QFile note(pdf);
+    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(note.read(5) == "%PDF-");
 }
 
 TEST_F(InfoTest, AStatusChangeRefusedByTheRulesShowsItsMessageAndTheStoredRecord) {
@@ -310,6 +339,26 @@ TEST_F(InfoTest, ADeletedRecordShowsTheNotFoundMessage) {
     info = open(vendor);
     ASSERT_NE(info, nullptr);
     EXPECT_NE(dynamic_cast<TxtMsg*>(info->shown()), nullptr);
+}
+
+TEST_F(InfoTest, TheSlotTitleFollowsARenameButNotAnotherRecordsPanel) {
+    VendorModel vendor = add(named<VendorModel>(u"Acme"_s));
+    const VendorModel other = add(named<VendorModel>(u"Birch"_s));
+    ASSERT_NE(open(vendor), nullptr);
+    EXPECT_EQ(store.read(modalProv(ModalKind::info)).title, u"Acme"_s);
+    vendor.name = u"Acme Ltd"_s;
+    ASSERT_TRUE(apiOf(store).update(vendor).hasValue());
+    invalidateInfos(store);
+    settle();
+    EXPECT_EQ(store.read(modalProv(ModalKind::info)).title, u"Acme Ltd"_s);
+
+    // The replaced panel, not yet deleted, leaves the new one's title alone.
+    EntityInfoBase* first = panel();
+    ASSERT_NE(open(other), nullptr);
+    ASSERT_NE(panel(), first);
+    invalidateInfos(store);
+    settle();
+    EXPECT_EQ(store.read(modalProv(ModalKind::info)).title, u"Birch"_s);
 }
 
 TEST_F(InfoTest, InfoInTheDataRowMenuOpensThePanel) {

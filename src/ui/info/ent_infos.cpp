@@ -2,6 +2,7 @@
 
 #include "state/view_factories.h"
 #include "ui/info/box_info.h"
+#include "ui/info/entity_info.h"
 #include "ui/info/inventory_info.h"
 #include "ui/info/invoice_info.h"
 #include "ui/info/movement_info.h"
@@ -26,7 +27,13 @@ void setInfo(Store& store) {
 } // namespace
 
 void registerViews(Store& store, BodyViews& views) {
-    views.add<InfoBody>([](Store& s, const std::shared_ptr<const InfoBody>& body) { return body->make(s); });
+    views.add<InfoBody>([](Store& s, const std::shared_ptr<const InfoBody>& body) {
+        QWidget* view = body->make(s);
+        if (auto* info = qobject_cast<EntityInfoBase*>(view)) {
+            info->setSlotBody(body);
+        }
+        return view;
+    });
     setInfo<ProductInfo, ProductModel>(store);
     setInfo<VariantInfo, VariantModel>(store);
     setInfo<MaterialInfo, MaterialModel>(store);

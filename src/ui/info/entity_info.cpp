@@ -1,5 +1,6 @@
 #include "ui/info/entity_info.h"
 
+#include "state/modal_notifier.h"
 #include "ui/base/discard.h"
 #include "ui/base/fit_scroll.h"
 #include "ui/base/txt.h"
@@ -128,6 +129,12 @@ void EntityInfoBase::showRecord(EntityKind kind, qint64 id, const QList<QWidget*
     column->addStretch(1);
     // Files dragged in from the file manager are attached to the record.
     showContent(new FileDropTarget(m_store, content, kind, id));
+}
+
+void EntityInfoBase::retitle(const QString& name) {
+    if (!m_slotBody.expired()) {
+        m_store.notifier(modalProv(ModalKind::info)).retitle(m_slotBody, name);
+    }
 }
 
 void EntityInfoBase::showState(QWidget* view) {

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class FitScroll;
@@ -49,6 +50,10 @@ public:
 
     static QString notFoundMsg();
 
+    // The info slot's body this panel is the view of: while the slot shows it, its title follows the
+    // record's name.
+    void setSlotBody(std::weak_ptr<const ModalBody> body) { m_slotBody = std::move(body); }
+
 protected:
     EntityInfoBase(Store& store, QWidget* parent);
 
@@ -59,6 +64,8 @@ protected:
     void showRecord(EntityKind kind, qint64 id, const QList<QWidget*>& actions, const QList<InfoItem>& rows);
     void showState(QWidget* view);
     void showNotFound();
+    // Retitles the slot with the record's name as read now.
+    void retitle(const QString& name);
 
     Store& m_store;
 
@@ -66,6 +73,7 @@ private:
     void showContent(QWidget* content);
 
     FitScroll* m_scroll;
+    std::weak_ptr<const ModalBody> m_slotBody;
 };
 
 /*
@@ -118,6 +126,7 @@ private:
             return;
         }
         const T& record = *m_record;
+        retitle(record.name.value_or(QString()));
         QList<QWidget*> actions;
         if (canEdit(record)) {
             Store* s = &m_store;
