@@ -98,7 +98,7 @@ double medianOpen(Store& store, MainApp& app, const T& record) {
     return median(ms);
 }
 
-// Attaches `files` photos to the record: a gradient drawn once, saved under a new name each time.
+// Attaches `files` photos to the record: a gradient drawn once, copied under a new name each time.
 void attachPhotos(Api& api, const QString& dir, EntityKind kind, qint64 id) {
     QImage photo(3000, 2000, QImage::Format_RGB32);
     QPainter painter(&photo);
@@ -112,9 +112,14 @@ void attachPhotos(Api& api, const QString& dir, EntityKind kind, qint64 id) {
         fail(QStringLiteral("cannot write ") + source);
     }
     for (int i = 0; i < files; ++i) {
+        // Attachments keep their file names, which must differ.
+        const QString named = dir + QStringLiteral("/photo-%1.jpg").arg(i + 1);
+        if (!QFile::copy(source, named)) {
+            fail(QStringLiteral("cannot write ") + named);
+        }
         FileModel file;
         file.kind = FileKind::none;
-        file.path = source;
+        file.path = named;
         file.entity = EntityModel(kind);
         file.entity->id = id;
         if (const Res<FileModel> added = api.addFile(file); !added.hasValue()) {

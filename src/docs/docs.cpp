@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <map>
 #include <memory>
 
 namespace {
@@ -81,17 +82,27 @@ QFuture<void>& lastPreview() {
     return last;
 }
 
-// The rendered first page, or nothing.
-std::optional<QString> firstPage(const QString& dir) {
-    const QStringList pages = QDir(dir).entryList({previewOutStem() + QStringLiteral("*.png")}, QDir::Files);
-    for (const QString& page : pages) {
+// The rendered pages by number (Typst pads the numbers of a long document with zeros).
+std::map<int, QString> renderedPages(const QString& dir) {
+    std::map<int, QString> out;
+    for (const QString& page :
+         QDir(dir).entryList({previewOutStem() + QStringLiteral("*.png")}, QDir::Files)) {
         bool ok = false;
         const int number = page.mid(previewOutStem().size()).chopped(4).toInt(&ok);
-        if (ok && number == 1) {
-            return join(dir, page);
+        if (ok && number > 0) {
+            out.emplace(number, join(dir, page));
         }
     }
-    return std::nullopt;
+    return out;
+}
+
+// The rendered first page, or nothing.
+std::optional<QString> firstPage(const QString& dir) {
+    const std::map<int, QString> pages = renderedPages(dir);
+    if (pages.empty() || pages.begin()->first != 1) {
+        return std::nullopt;
+    }
+    return pages.begin()->second;
 }
 
 ResV removeOldPages(const QString& dir) {
@@ -337,6 +348,14 @@ FRes<QString> Docs::previewDoc(const std::optional<QString>& content, DocKind ki
                                                     });
     lastPreview() = QFuture<void>(preview);
     return preview;
+}
+
+QStringList Docs::previewPages(const QString& firstPage) {
+    QStringList out;
+    for (const auto& [number, path] : renderedPages(QFileInfo(firstPage).path())) {
+        out << path;
+    }
+    return out;
 }
 
 Res<CommonPaths> Docs::getCommonPaths(DocKind kind) const {

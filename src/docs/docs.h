@@ -47,6 +47,8 @@ public:
     static Res<QString> invoiceCsv(const InvoiceModel& invoice, const MoneyFormatState& money);
     // The path of the PNG of the template's first page, rendered against the kind's sample data.
     FRes<QString> previewDoc(const std::optional<QString>& content, DocKind kind) const;
+    // Every page of the preview whose first page is at `firstPage`, in page order.
+    static QStringList previewPages(const QString& firstPage);
     // The company, its folder and the kind's template file.
     Res<CommonPaths> getCommonPaths(DocKind kind = DocKind::invoice) const;
 

@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 #include "state/drop_modal.h"
 #include "state/ent_acts.h"
+#include "state/template_acts.h"
 #include "ui/base/accessible.h"
 #include "ui/base/buttons/btn_entity.h"
 #include "ui/base/buttons/btn_toggle.h"
@@ -11,6 +12,7 @@
 #include "ui/files/entity_files.h"
 #include "ui/forms/base_form.h"
 #include "ui/forms/fld.h"
+#include "ui/forms/template/template_form.h"
 #include "ui/help/help_modal.h"
 #include "ui/home/company_module.h"
 #include "ui/home/home_view.h"
@@ -215,6 +217,12 @@ const Screen screens[] = {
          HelpModal::toggle(screen.stored());
      }},
     {"fileStrips", [](ScreenTest& screen) { screen.fileStrips(); }},
+    {"templateForm",
+     [](ScreenTest& screen) {
+         screen.echo();
+         TemplateProv(screen.stored(), DocKind::invoice).showForm();
+         TemplateForm::showInputs(screen.stored(), DocKind::invoice);
+     }},
     {"dropDialog",
      [](ScreenTest& screen) {
          screen.echo();

@@ -419,7 +419,8 @@ TEST_F(FilesTest, AStripScrolledToItsEndShowsTheNextPage) {
     }
     ASSERT_EQ(FileActGen(store).uploadAll({.kind = EntityKind::address, .id = owner}, paths), 21);
     EntityFiles* files = show(std::make_unique<EntityFiles>(store, EntityKind::address, owner));
-    ASSERT_EQ(files->items().size(), 20);
+    // The first page's chips come a few per turn of the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return files->items().size() == 20; }, 2000)) << files->items().size();
     EXPECT_EQ(names(files->items()).first(), u"page-21.txt"_s);
     QScrollBar* bar = files->strip()->scrollArea()->horizontalScrollBar();
     ASSERT_GT(bar->maximum(), 0);

@@ -8,6 +8,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSet>
 
@@ -93,9 +94,13 @@ QSet<QObject*> tabStops(QWidget* window, int limit) {
         if (!target || target->window() != window) {
             target = window;
         }
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        // A code box takes Tab as indentation; Ctrl+Tab leaves it, as in any code editor.
+        const auto* code = qobject_cast<QPlainTextEdit*>(target);
+        const Qt::KeyboardModifiers modifiers =
+            code && !code->tabChangesFocus() ? Qt::ControlModifier : Qt::NoModifier;
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, modifiers);
         QCoreApplication::sendEvent(target, &tab);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, modifiers);
         QCoreApplication::sendEvent(target, &release);
         QWidget* now = A11y::focused(window);
         if (!now) {

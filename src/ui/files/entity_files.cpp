@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -68,20 +69,31 @@ FileStrip::FileStrip(bool fromRight, Make make, std::function<void()> loadMore, 
 }
 
 void FileStrip::setFiles(const std::vector<FileModel>& files, bool hasMore) {
+    m_files = files;
     m_hasMore = hasMore;
+    place();
+}
+
+void FileStrip::place() {
     std::map<qint64, FileItem*> kept;
     std::vector<qint64> ids;
     QList<FileItem*> ordered;
-    for (const FileModel& file : files) {
+    int made = 0;
+    bool cut = false;
+    for (const FileModel& file : m_files) {
         const qint64 id = file.id.value_or(0);
         FileItem* chip = nullptr;
         if (const auto found = m_chips.find(id); found != m_chips.end() && !kept.contains(id)) {
             chip = found->second;
             m_chips.erase(found);
+        } else if (made == chipsPerTurn) {
+            cut = true;
+            break;
         } else {
             chip = m_make(file, [this, id] { return positionOf(id); });
             chip->setParent(m_content);
             chip->setScroller(m_drag);
+            ++made;
         }
         kept.emplace(id, chip);
         ids.push_back(id);
@@ -103,6 +115,17 @@ void FileStrip::setFiles(const std::vector<FileModel>& files, bool hasMore) {
         chip->show();
     }
     updateGeometry();
+    if (cut) {
+        // The chips past the first few, which start off the strip's visible end, come on the next turns.
+        if (!m_placing) {
+            m_placing = true;
+            QTimer::singleShot(0, this, [this] {
+                m_placing = false;
+                place();
+            });
+        }
+        return;
+    }
     // A strip that shows every chip it has scrolls no further, so it asks for the next page itself.
     QMetaObject::invokeMethod(
         this, [this] { maybeLoad(); }, Qt::QueuedConnection);
@@ -136,7 +159,7 @@ bool FileStrip::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FileStrip::maybeLoad() {
-    if (!m_hasMore || !m_loadMore || m_ids.empty()) {
+    if (!m_hasMore || !m_loadMore || m_ids.empty() || m_ids.size() < m_files.size()) {
         return;
     }
     const QScrollBar* bar = m_scroll->horizontalScrollBar();

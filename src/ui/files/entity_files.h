@@ -21,8 +21,10 @@ class WaitingBar;
 /*
  * A row of file chips that scrolls sideways by dragging, 10 between chips, from the left end (the first file
  * leftmost) or from the right end (the first file rightmost, the strip filling the free width and showing its
- * right end). Chips are kept by file id while the list changes, so a thumbnail is decoded once. When the
- * strip is scrolled to the list's last chip and the list has a further page, `loadMore` runs.
+ * right end). Chips are kept by file id while the list changes, so a thumbnail is decoded once; a long list
+ * makes its first chips at once and the rest over the next turns of the event loop, so a record with many
+ * files opens as fast as one with few. When the strip is scrolled to the list's last chip and the list has a
+ * further page, `loadMore` runs.
  */
 class FileStrip final : public QWidget {
     Q_OBJECT
@@ -33,6 +35,8 @@ public:
 
     static constexpr int stripHeight = 26;
     static constexpr int gap = 10;
+    // Chips made at once; the rest follow as many per turn of the event loop.
+    static constexpr int chipsPerTurn = 3;
 
     FileStrip(bool fromRight, Make make, std::function<void()> loadMore, QWidget* parent = nullptr);
 
@@ -52,6 +56,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Shows the chips of the files, making at most chipsPerTurn new ones now and the rest on later turns.
+    void place();
     void maybeLoad();
 
     bool m_fromRight;
@@ -61,9 +67,11 @@ private:
     QWidget* m_content;
     QHBoxLayout* m_row;
     QObject* m_drag = nullptr;
+    std::vector<FileModel> m_files;
     std::vector<qint64> m_ids;
     std::map<qint64, FileItem*> m_chips;
     bool m_hasMore = false;
+    bool m_placing = false;
 };
 
 /*

@@ -3,6 +3,9 @@
 #include "ui/base/dis_action.h"
 #include "ui/forms/base_form.h"
 
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QRegularExpressionValidator>
@@ -87,9 +90,7 @@ TextBox::TextBox(Store& store, TxtSpec spec, QWidget* parent)
     : QWidget(parent)
     , m_theme(store, this,
               [this] {
-                  if (m_spec.style) {
-                      m_spec.style(editor(), m_theme.get());
-                  }
+                  restyle();
                   fitLines();
               })
     , m_spec(std::move(spec)) {
@@ -135,8 +136,11 @@ TextBox::TextBox(Store& store, TxtSpec spec, QWidget* parent)
         layout->addWidget(m_line);
     } else {
         m_plain = new QPlainTextEdit;
-        m_plain->setTabChangesFocus(true);
+        m_plain->setTabChangesFocus(!m_spec.code);
         m_plain->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        if (m_spec.code) {
+            m_plain->setLineWrapMode(QPlainTextEdit::NoWrap);
+        }
         connect(m_plain, &QPlainTextEdit::textChanged, this, [this] {
             if (m_setting) {
                 return;
@@ -160,10 +164,42 @@ TextBox::TextBox(Store& store, TxtSpec spec, QWidget* parent)
     }
     editor()->installEventFilter(this);
     DisAction::bind(editor());
+    restyle();
+    fitLines();
+}
+
+void TextBox::restyle() {
+    if (m_spec.code && m_plain) {
+        // The theme's text size in a fixed-pitch face.
+        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        const QFont themed = QApplication::font(m_plain);
+        if (themed.pixelSize() > 0) {
+            mono.setPixelSize(themed.pixelSize());
+        } else {
+            mono.setPointSizeF(themed.pointSizeF());
+        }
+        m_plain->setFont(mono);
+        m_plain->setTabStopDistance(QFontMetricsF(mono).horizontalAdvance(QString(indent, u' ')));
+    }
     if (m_spec.style) {
         m_spec.style(editor(), m_theme.get());
     }
-    fitLines();
+}
+
+bool TextBox::indentKey(const QKeyEvent& key) {
+    if (!m_spec.code || !m_plain || m_plain->isReadOnly()) {
+        return false;
+    }
+    if (key.key() == Qt::Key_Tab && key.modifiers() == Qt::NoModifier) {
+        m_plain->textCursor().insertText(QString(indent, u' '));
+        return true;
+    }
+    if (key.key() == Qt::Key_Backtab ||
+        (key.key() == Qt::Key_Tab && key.modifiers() == Qt::ControlModifier)) {
+        focusNextPrevChild(key.key() != Qt::Key_Backtab);
+        return true;
+    }
+    return false;
 }
 
 QWidget* TextBox::editor() const {
@@ -208,7 +244,10 @@ void TextBox::fitLines() {
 
 bool TextBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == editor()) {
-        if (event->type() == QEvent::FocusIn) {
+        if (event->type() == QEvent::KeyPress && indentKey(static_cast<const QKeyEvent&>(*event))) {
+            return true;
+        }
+        if (event->type() == QEvent::FocusIn && !m_spec.code) {
             // After the press that gave the focus has placed the cursor.
             QTimer::singleShot(0, this, [this] {
                 if (m_line) {

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+class QKeyEvent;
+
 /*
  * The part of every field that does not depend on its value type: the frame (FldDet), the registration of
  * its check with the form's key, the error shown under it and when it validates itself: after every change
@@ -61,6 +63,9 @@ struct TxtSpec final {
     std::optional<InputFmt> filter{};
     // Completing the entry with Enter replaces the text with what this makes of it (money is reprinted).
     std::function<QString(const QString&)> complete{};
+    // Source code (several lines only): a fixed-pitch font, lines not wrapped, the cursor left where it is
+    // when the box takes the focus, and Tab indenting with spaces (Ctrl+Tab and Shift+Tab move the focus on).
+    bool code = false;
 };
 
 namespace fld_detail {
@@ -95,7 +100,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static constexpr int indent = 2;
+
     void fitLines();
+    void restyle();
+    // Tab and the keys that leave a code box; true when taken.
+    bool indentKey(const QKeyEvent& key);
 
     ThemeRef m_theme;
     TxtSpec m_spec;

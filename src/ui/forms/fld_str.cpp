@@ -32,7 +32,7 @@ Fld<QString>* longTxt(Store& store, const FormKeyPtr& key, FldOpts<QString> opts
 
 Fld<QString>* tmpl(Store& store, const FormKeyPtr& key, FldOpts<QString> opts) {
     return text(store, key, std::move(opts),
-                TxtSpec{.minLines = 8, .maxLines = 18, .maxLength = templateLength});
+                TxtSpec{.minLines = 8, .maxLines = 18, .maxLength = templateLength, .code = true});
 }
 
 } // namespace FldStr

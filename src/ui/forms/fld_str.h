@@ -24,7 +24,7 @@ Fld<QString>* symbol(Store& store, const FormKeyPtr& key, FldOpts<QString> opts)
 // 2 to 8 lines; `style` may restyle the box.
 Fld<QString>* longTxt(Store& store, const FormKeyPtr& key, FldOpts<QString> opts,
                       std::function<void(QWidget* box, const AppTheme& theme)> style = {});
-// 8 to 18 lines.
+// 8 to 18 lines of source code (TxtSpec::code).
 Fld<QString>* tmpl(Store& store, const FormKeyPtr& key, FldOpts<QString> opts);
 } // namespace FldStr
 

@@ -4,6 +4,7 @@
 #include "ui/forms/base_form.h"
 #include "ui/forms/company_form.h"
 #include "ui/forms/ent_forms/ent_forms.h"
+#include "ui/forms/template/template_form.h"
 #include "ui/modal/body_views.h"
 
 namespace FormViews {
@@ -14,6 +15,7 @@ void registerViews(Store& store, BodyViews& views) {
         return CompanyForm::body(CompanyFormOpts::add());
     }});
     EntForms::registerForms(store);
+    TemplateForm::registerViews(store, views);
 }
 
 } // namespace FormViews

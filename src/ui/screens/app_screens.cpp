@@ -8,11 +8,13 @@
 #include "state/menu_notifier.h"
 #include "state/modal_notifier.h"
 #include "state/settings_noti.h"
+#include "state/template_acts.h"
 #include "ui/app_shell/licenses.h"
 #include "ui/app_shell/main_app.h"
 #include "ui/app_shell/version_check.h"
 #include "ui/base/buttons/btn_entity.h"
 #include "ui/base/buttons/btn_toggle.h"
+#include "ui/base/error_text.h"
 #include "ui/base/tip.h"
 #include "ui/base/txt.h"
 #include "ui/dashboard/canvas_viewer.h"
@@ -25,6 +27,8 @@
 #include "ui/files/entity_files.h"
 #include "ui/files/file_drop_target.h"
 #include "ui/forms/base_form.h"
+#include "ui/forms/template/template_form.h"
+#include "ui/forms/template/template_preview.h"
 #include "ui/help/help_modal.h"
 #include "ui/home/company_module.h"
 #include "ui/home/home_view.h"
@@ -641,6 +645,40 @@ void shootInfos(Store& store, MainApp& app, const Screens::Save& save) {
     }
 }
 
+// The template editor of both documents, the invoice's data keys and the preview of the default invoice
+// template (Typst from the PATH, as the application runs it).
+void shootTemplates(Store& store, MainApp& app, const Screens::Save& save) {
+    TemplateProv(store, DocKind::deliveryNote).showForm();
+    settle(150);
+    save(&app, u"template-delivery-note"_s);
+    closeAllModals(store);
+    settle(50);
+    TemplateProv(store, DocKind::invoice).showForm();
+    settle(150);
+    save(&app, u"template-invoice"_s);
+    TemplateForm::showInputs(store, DocKind::invoice);
+    settle(100);
+    save(&app, u"template-inputs"_s);
+    auto* form = dynamic_cast<TemplateForm*>(app.overlay()->modal(ModalKind::form)->body());
+    if (form) {
+        TemplateForm::showPreview(store, form->previewArg());
+        QElapsedTimer rendering;
+        rendering.start();
+        while (store.read(modalProv(ModalKind::info)).status == ModalStatus::shown &&
+               rendering.elapsed() < 30000) {
+            auto* preview = dynamic_cast<TemplatePreview*>(app.overlay()->modal(ModalKind::info)->body());
+            if (!preview || !preview->pages().isEmpty() || dynamic_cast<ErrorText*>(preview->shown())) {
+                break;
+            }
+            settle(50);
+        }
+        settle(100);
+        save(&app, u"template-preview"_s);
+    }
+    closeAllModals(store);
+    settle(50);
+}
+
 // The demo company's dashboard, a data view, the settings panel and the date picker over it.
 void shootDashboard(Store& store, MainApp& app, const CompanyModel& company, bool dark,
                     const Screens::Save& save) {
@@ -684,6 +722,7 @@ void shootDashboard(Store& store, MainApp& app, const CompanyModel& company, boo
 
     shootListForms(store, app, save);
     shootInfos(store, app, save);
+    shootTemplates(store, app, save);
 
     DashboardView::toggleSettings(store);
     settle(100);

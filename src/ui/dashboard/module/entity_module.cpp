@@ -3,6 +3,7 @@
 #include "state/ent_acts.h"
 #include "state/kind_dispatch.h"
 #include "state/req_noti.h"
+#include "state/template_acts.h"
 #include "ui/app_shell/layout.h"
 #include "ui/base/buttons/btn_icon.h"
 #include "ui/base/discard.h"
@@ -29,6 +30,18 @@ bool hasForm(Store& store, EntityKind kind) {
         found = static_cast<bool>(store.read(viewsProv<T>).form);
     });
     return found;
+}
+
+// The document a module's records print through a template of the company's, with the header button's
+// tooltip; nothing for the other kinds.
+std::optional<std::pair<DocKind, QString>> templateAction(EntityKind kind) {
+    if (kind == EntityKind::invoice) {
+        return std::pair{DocKind::invoice, QStringLiteral("Edit PDF template")};
+    }
+    if (kind == EntityKind::movement) {
+        return std::pair{DocKind::deliveryNote, QStringLiteral("Edit delivery note template")};
+    }
+    return std::nullopt;
 }
 
 BtnBase* headerButton(Store& store, Icon icon, const QString& tooltip, Action action) {
@@ -74,6 +87,11 @@ ModuleHeader::ModuleHeader(Store& store, EntityKind kind, ModuleOpts opts, QWidg
     row->setSpacing(10);
     row->addWidget(Txt::display2(store, EntityModule::title(kind)), 1);
     Store* const s = &store;
+    if (const auto tmpl = templateAction(kind); tmpl && opts.dashboard) {
+        const DocKind doc = tmpl->first;
+        row->addWidget(headerButton(store, Icon(ModuleHeader::templateIcon), tmpl->second,
+                                    [s, doc] { TemplateProv(*s, doc).showForm(); }));
+    }
     if (!opts.hideAdd && hasForm(store, kind)) {
         m_add = BtnIcon::add(store, [s, kind] {
             if (Res<std::unique_ptr<KindActs>> acts = toActs(*s, kind); acts.hasValue()) {

@@ -49,7 +49,8 @@ private:
 };
 
 /*
- * The head row of a module: the title, then right-aligned the kind's own actions, the add button (when the
+ * The head row of a module: the title, then right-aligned the kind's own actions (the editor of the template
+ * its records print through, on the dashboard), the add button (when the
  * kind's form exists and the module shows one) and, on the dashboard, "Reset results", "Open data view", the
  * kind's filter buttons and the search toggle.
  */
@@ -58,6 +59,7 @@ class ModuleHeader final : public QWidget {
     Q_DISABLE_COPY_MOVE(ModuleHeader)
 
 public:
+    static constexpr char16_t templateIcon = 0xF31C;
     static constexpr char16_t resetIcon = 0xF021;
     static constexpr char16_t dataIcon = 0xF065;
 
