@@ -74,8 +74,10 @@ set(MORVANE_PCH_UI
 
 set(MORVANE_PCH_TEST ${MORVANE_PCH_CORE} <gtest/gtest.h> <gmock/gmock.h>)
 set(MORVANE_PCH_TEST_UI ${MORVANE_PCH_UI} <gtest/gtest.h> <gmock/gmock.h> <QSignalSpy> <QTest>)
+# QTest names its test's folder in a define, which differs per folder: the journeys have their own copy.
+set(MORVANE_PCH_JOURNEY ${MORVANE_PCH_TEST_UI})
 
-# morvane_use_pch(<target> <CORE|UI|TEST|TEST_UI>): gives the target the precompiled header of the set, compiled by
+# morvane_use_pch(<target> <CORE|UI|TEST|TEST_UI|JOURNEY>): gives the target the precompiled header of the set, compiled by
 # the set's first target and reused by the others, and compiles its files in batches (cmake/unity.cmake).
 function(morvane_use_pch target set)
     get_property(owner GLOBAL PROPERTY MORVANE_PCH_OWNER_${set})

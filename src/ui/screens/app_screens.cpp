@@ -628,7 +628,9 @@ void shootInfos(Store& store, MainApp& app, const Screens::Save& save) {
     if (product && warehouse) {
         // Delivered from a yard typed by hand into the company's own address: stock in.
         MovementModel movement = named<MovementModel>(u"Oak tables in"_s);
-        movement.addrFrom = named<AddressModel>(u"Fjord Timber yard, gate 2"_s);
+        // A typed address is stored as its text.
+        movement.addrFrom = AddressModel();
+        movement.addrFrom->info = u"Fjord Timber yard, gate 2"_s;
         movement.addrTo = warehouse;
         MovementItemModel item;
         item.link = product->inventory;
