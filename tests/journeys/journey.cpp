@@ -2,8 +2,18 @@
 
 #include "db_audit.h"
 #include "ui/base/error_text.h"
+#include "ui/base/tip.h"
 #include "ui/base/txt.h"
+#include "ui/dashboard/canvas_viewer.h"
+#include "ui/dashboard/dashboard_view.h"
+#include "ui/dashboard/module/entity_module.h"
+#include "ui/dashboard/module/module_item.h"
+#include "ui/dnd/drop_modal_view.h"
+#include "ui/modal/modal_manager.h"
 
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -19,7 +29,7 @@ bool shown(const QWidget* widget) {
 
 BtnBase* Journey::button(const QString& label) const {
     BtnBase* found = nullptr;
-    for (BtnBase* candidate : app->findChildren<BtnBase*>()) {
+    for (BtnBase* candidate : all<BtnBase>()) {
         if (!shown(candidate)) {
             continue;
         }
@@ -34,12 +44,116 @@ BtnBase* Journey::button(const QString& label) const {
 void Journey::press(const QString& label) {
     BtnBase* target = button(label);
     ASSERT_NE(target, nullptr) << "no button " << label.toStdString();
-    click(target);
+    tap(target);
+}
+
+void Journey::tap(QWidget* widget, Qt::MouseButton mouse) {
+    ASSERT_NE(widget, nullptr);
+    for (QWidget* up = widget; up; up = up->parentWidget()) {
+        QGraphicsProxyWidget* proxy = up->graphicsProxyWidget();
+        if (proxy && proxy->scene() && !proxy->scene()->views().isEmpty()) {
+            QWidget* viewport = proxy->scene()->views().constFirst()->viewport();
+            QTest::mouseClick(viewport, Qt::LeftButton, {},
+                              viewport->mapFromGlobal(Tip::screenRect(widget).center()));
+            settle();
+            return;
+        }
+    }
+    QTest::mouseClick(widget, mouse, {}, widget->rect().center());
+    settle();
+}
+
+QStringList Journey::shownNames(const QString& title) const {
+    QStringList out;
+    if (QWidget* found = module(title)) {
+        for (ModuleItem* item : found->findChildren<ModuleItem*>()) {
+            if (shown(item)) {
+                out << item->spec().name;
+            }
+        }
+    }
+    out.sort();
+    return out;
+}
+
+void Journey::drag(QWidget* widget, QWidget* target) {
+    ASSERT_NE(widget, nullptr);
+    ASSERT_NE(target, nullptr);
+    QWidget* viewport = nullptr;
+    for (QWidget* up = widget; up && !viewport; up = up->parentWidget()) {
+        if (QGraphicsProxyWidget* proxy = up->graphicsProxyWidget(); proxy && proxy->scene()) {
+            viewport = proxy->scene()->views().constFirst()->viewport();
+        }
+    }
+    ASSERT_NE(viewport, nullptr) << "only what lies on the canvas is dragged";
+    QPoint at = viewport->mapFromGlobal(Tip::screenRect(widget).center());
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    for (int i = 0; i < 4; ++i) {
+        at += QPoint(12, 1);
+        QTest::mouseMove(viewport, at);
+    }
+    at = viewport->mapFromGlobal(Tip::screenRect(target).center());
+    QTest::mouseMove(viewport, at);
+    QTest::mouseMove(viewport, at + QPoint(1, 0));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at + QPoint(1, 0));
+    settle();
+}
+
+QWidget* Journey::canvasContent() const {
+    auto* dashboard = app ? dynamic_cast<DashboardView*>(app->navigator()->page()) : nullptr;
+    return dashboard && dashboard->canvas() ? dashboard->canvas()->frame() : nullptr;
+}
+
+QWidget* Journey::dropZone() const {
+    auto* dialog = dynamic_cast<DropModal*>(app->overlay()->manager()->dropDialog());
+    return dialog && dialog->isVisible() ? dialog->target() : nullptr;
+}
+
+QWidget* Journey::module(const QString& title) const {
+    for (EntityModule* candidate : all<EntityModule>()) {
+        for (Txt* text : candidate->header()->findChildren<Txt*>()) {
+            if (shown(text) && text->text() == title) {
+                return candidate;
+            }
+        }
+    }
+    return nullptr;
+}
+
+BtnBase* Journey::moduleButton(const QString& title, const QString& label) const {
+    QWidget* found = module(title);
+    if (!found) {
+        return nullptr;
+    }
+    for (BtnBase* candidate : found->findChildren<BtnBase*>()) {
+        const BtnSpec& spec = candidate->spec();
+        if (shown(candidate) && (spec.text == label || spec.tooltip == label)) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+void Journey::createAndOpen(const QString& name) {
+    if (!app) {
+        open();
+    }
+    press(u"Create new"_s);
+    type(u"Name"_s, name);
+    type(u"Currency Minor Units"_s, u"2"_s);
+    press(u"Create"_s);
+    ASSERT_TRUE(waitStatus(ModalKind::form, ModalStatus::closed)) << errors().join(u"; "_s).toStdString();
+    QWidget* tile = named(name + u", Company"_s);
+    ASSERT_NE(tile, nullptr);
+    tap(tile);
+    // The dashboard once its modules show.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return module(u"Products"_s) != nullptr; }, 3000));
+    settle();
 }
 
 QWidget* Journey::named(const QString& name) const {
     QWidget* found = nullptr;
-    for (QWidget* candidate : app->findChildren<QWidget*>()) {
+    for (QWidget* candidate : all<QWidget>()) {
         if (shown(candidate) && candidate->accessibleName() == name) {
             found = candidate;
         }
@@ -49,7 +163,7 @@ QWidget* Journey::named(const QString& name) const {
 
 QWidget* Journey::box(const QString& label) const {
     QWidget* found = nullptr;
-    for (QWidget* candidate : app->findChildren<QWidget*>()) {
+    for (QWidget* candidate : all<QWidget>()) {
         const bool text = qobject_cast<QLineEdit*>(candidate) || qobject_cast<QPlainTextEdit*>(candidate);
         if (text && shown(candidate) && candidate->accessibleName() == label) {
             found = candidate;
@@ -81,7 +195,7 @@ void Journey::keys(QWidget* target, const QString& text) {
 
 QStringList Journey::errors() const {
     QStringList out;
-    for (ErrorText* error : app->findChildren<ErrorText*>()) {
+    for (ErrorText* error : all<ErrorText>()) {
         if (shown(error)) {
             out << error->txt()->text();
         }

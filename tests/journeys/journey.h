@@ -19,6 +19,30 @@ protected:
     BtnBase* button(const QString& label) const;
     // Presses it as the pointer does; fails the test when there is none.
     void press(const QString& label);
+    // Clicks the widget where it shows: on the dashboard's canvas through the canvas's viewport, as the
+    // pointer does, elsewhere on the widget itself.
+    static void tap(QWidget* widget, Qt::MouseButton mouse = Qt::LeftButton);
+    // The names of the records the module shows.
+    QStringList shownNames(const QString& title) const;
+    // The module titled `title` on the dashboard, and a button of its own (its header's).
+    QWidget* module(const QString& title) const;
+    BtnBase* moduleButton(const QString& title, const QString& label) const;
+    // Drags the widget (a tile on the canvas) with the pointer and lets go over `target`.
+    void drag(QWidget* widget, QWidget* target);
+    // The open drop dialog's zone ("Drop a {Kind} here").
+    QWidget* dropZone() const;
+    // The widgets of type W in the window and on the dashboard's canvas (whose content lies in its scene).
+    template <typename W>
+    QList<W*> all() const {
+        QList<W*> out = app->findChildren<W*>();
+        if (QWidget* content = canvasContent()) {
+            out << content->findChildren<W*>();
+        }
+        return out;
+    }
+    QWidget* canvasContent() const;
+    // Makes the company from the home view (two minor units) and opens it.
+    void createAndOpen(const QString& name);
     // The shown widget with that accessible name (a record's tile: "Oak board, Product"), the last one shown.
     QWidget* named(const QString& name) const;
     // The shown text box labelled `label` (its accessible name), in the topmost panel that has one.
