@@ -16,6 +16,7 @@
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -47,17 +48,58 @@ void Journey::press(const QString& label) {
     tap(target);
 }
 
-void Journey::tap(QWidget* widget, Qt::MouseButton mouse) {
-    ASSERT_NE(widget, nullptr);
+namespace {
+
+// The viewport of the canvas the widget lies on; null off the canvas.
+QWidget* canvasViewport(QWidget* widget) {
     for (QWidget* up = widget; up; up = up->parentWidget()) {
-        QGraphicsProxyWidget* proxy = up->graphicsProxyWidget();
-        if (proxy && proxy->scene() && !proxy->scene()->views().isEmpty()) {
-            QWidget* viewport = proxy->scene()->views().constFirst()->viewport();
-            QTest::mouseClick(viewport, Qt::LeftButton, {},
-                              viewport->mapFromGlobal(Tip::screenRect(widget).center()));
-            settle();
+        if (QGraphicsProxyWidget* proxy = up->graphicsProxyWidget();
+            proxy && proxy->scene() && !proxy->scene()->views().isEmpty()) {
+            return proxy->scene()->views().constFirst()->viewport();
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void Journey::reveal(QWidget* widget) {
+    QWidget* viewport = canvasViewport(widget);
+    if (!viewport) {
+        return;
+    }
+    const QPoint edge(viewport->width() - 4, viewport->height() / 2);
+    for (int i = 0; i < 60; ++i) {
+        const QRect shownAt(viewport->mapFromGlobal(Tip::screenRect(widget).topLeft()),
+                            Tip::screenRect(widget).size());
+        const QRect inside = viewport->rect().adjusted(0, 0, -8, 0);
+        if (inside.contains(shownAt)) {
             return;
         }
+        QPoint delta;
+        if (shownAt.bottom() > inside.bottom()) {
+            delta.setY(-120);
+        } else if (shownAt.top() < inside.top()) {
+            delta.setY(120);
+        } else if (shownAt.right() > inside.right()) {
+            delta.setX(-120);
+        } else {
+            delta.setX(120);
+        }
+        QWheelEvent wheel(edge, viewport->mapToGlobal(edge), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+        settle();
+    }
+}
+
+void Journey::tap(QWidget* widget, Qt::MouseButton mouse) {
+    ASSERT_NE(widget, nullptr);
+    reveal(widget);
+    if (QWidget* viewport = canvasViewport(widget)) {
+        QTest::mouseClick(viewport, mouse, {}, viewport->mapFromGlobal(Tip::screenRect(widget).center()));
+        settle();
+        return;
     }
     QTest::mouseClick(widget, mouse, {}, widget->rect().center());
     settle();
@@ -79,13 +121,9 @@ QStringList Journey::shownNames(const QString& title) const {
 void Journey::drag(QWidget* widget, QWidget* target) {
     ASSERT_NE(widget, nullptr);
     ASSERT_NE(target, nullptr);
-    QWidget* viewport = nullptr;
-    for (QWidget* up = widget; up && !viewport; up = up->parentWidget()) {
-        if (QGraphicsProxyWidget* proxy = up->graphicsProxyWidget(); proxy && proxy->scene()) {
-            viewport = proxy->scene()->views().constFirst()->viewport();
-        }
-    }
+    QWidget* viewport = canvasViewport(widget);
     ASSERT_NE(viewport, nullptr) << "only what lies on the canvas is dragged";
+    reveal(widget);
     QPoint at = viewport->mapFromGlobal(Tip::screenRect(widget).center());
     QTest::mousePress(viewport, Qt::LeftButton, {}, at);
     for (int i = 0; i < 4; ++i) {

@@ -22,6 +22,8 @@ protected:
     // Clicks the widget where it shows: on the dashboard's canvas through the canvas's viewport, as the
     // pointer does, elsewhere on the widget itself.
     static void tap(QWidget* widget, Qt::MouseButton mouse = Qt::LeftButton);
+    // Scrolls the canvas with the wheel, over its empty right edge, until the widget on it shows whole.
+    static void reveal(QWidget* widget);
     // The names of the records the module shows.
     QStringList shownNames(const QString& title) const;
     // The module titled `title` on the dashboard, and a button of its own (its header's).
