@@ -9,6 +9,8 @@
 #include "ui/dashboard/module/entity_module.h"
 #include "ui/dashboard/module/module_item.h"
 #include "ui/dnd/drop_modal_view.h"
+#include "ui/forms/fld.h"
+#include "ui/forms/fld_det.h"
 #include "ui/modal/modal_manager.h"
 
 #include <QGraphicsProxyWidget>
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QWheelEvent>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -137,6 +140,85 @@ void Journey::drag(QWidget* widget, QWidget* target) {
     settle();
 }
 
+FldBase* Journey::field(const QString& label) const {
+    FldBase* found = nullptr;
+    for (FldBase* candidate : all<FldBase>()) {
+        if (shown(candidate) && candidate->det() && candidate->det()->labelTxt() &&
+            candidate->det()->labelTxt()->text() == label) {
+            found = candidate;
+        }
+    }
+    return found;
+}
+
+BtnBase* Journey::fieldButton(const QString& label, const QString& button) const {
+    FldBase* found = field(label);
+    if (!found) {
+        return nullptr;
+    }
+    for (BtnBase* candidate : found->findChildren<BtnBase*>()) {
+        if (shown(candidate) && (candidate->spec().text == button || candidate->spec().tooltip == button)) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+QList<QWidget*> Journey::boxes(const QString& label) const {
+    QList<QWidget*> out;
+    for (QWidget* candidate : all<QWidget>()) {
+        const bool text = qobject_cast<QLineEdit*>(candidate) || qobject_cast<QPlainTextEdit*>(candidate);
+        if (text && shown(candidate) && candidate->accessibleName() == label) {
+            out << candidate;
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const QWidget* a, const QWidget* b) {
+        return Tip::screenRect(a).top() < Tip::screenRect(b).top();
+    });
+    return out;
+}
+
+void Journey::create(const QString& module, const QList<std::pair<QString, QString>>& typed,
+                     const QStringList& pressed) {
+    tap(moduleButton(module, u"Create new"_s));
+    ASSERT_EQ(status(ModalKind::form), ModalStatus::shown) << module.toStdString();
+    for (const auto& [label, text] : typed) {
+        type(label, text);
+    }
+    for (const QString& label : pressed) {
+        press(label);
+    }
+    press(u"Create"_s);
+    ASSERT_TRUE(waitStatus(ModalKind::form, ModalStatus::closed)) << errors().join(u"; "_s).toStdString();
+    settle();
+}
+
+void Journey::pick(const QString& fieldLabel, const QString& pickLabel, const QString& tile) {
+    BtnBase* picker = fieldLabel.isEmpty() ? button(pickLabel) : fieldButton(fieldLabel, pickLabel);
+    ASSERT_NE(picker, nullptr) << pickLabel.toStdString();
+    tap(picker);
+    ASSERT_NE(dropZone(), nullptr);
+    drag(named(tile), dropZone());
+}
+
+void Journey::seedByHand() {
+    createAndOpen(u"Atelier Nord"_s);
+    create(u"Products"_s, {{u"Name"_s, u"Oak board"_s},
+                           {u"Measurement Units"_s, u"pc"_s},
+                           {u"Warning Stock Level"_s, u"5"_s},
+                           {u"Unit Price"_s, u"12.50"_s}});
+    create(u"Materials"_s, {{u"Name"_s, u"Linseed oil"_s}, {u"Measurement Units"_s, u"l"_s}});
+    create(u"Vendors"_s, {{u"Name"_s, u"Holzhof"_s}});
+    create(u"Addresses"_s, {{u"Name"_s, u"Workshop"_s}}, {u"Own"_s});
+    tap(moduleButton(u"Addresses"_s, u"Create new"_s));
+    type(u"Name"_s, u"Holzhof yard"_s);
+    press(u"Other"_s);
+    pick({}, u"Pick Vendor"_s, u"Holzhof, Vendor"_s);
+    press(u"Create"_s);
+    ASSERT_TRUE(waitStatus(ModalKind::form, ModalStatus::closed)) << errors().join(u"; "_s).toStdString();
+    settle();
+}
+
 QWidget* Journey::canvasContent() const {
     auto* dashboard = app ? dynamic_cast<DashboardView*>(app->navigator()->page()) : nullptr;
     return dashboard && dashboard->canvas() ? dashboard->canvas()->frame() : nullptr;
@@ -229,6 +311,12 @@ void Journey::keys(QWidget* target, const QString& text) {
             QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
         }
     }
+}
+
+bool Journey::showsText(const QString& text) const {
+    const QList<Txt*> texts = all<Txt>();
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const Txt* t) { return shown(t) && t->text() == text; });
 }
 
 QStringList Journey::errors() const {

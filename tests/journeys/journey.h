@@ -2,9 +2,10 @@
 
 #include "ui/app_fixture.h"
 
-#include <QAbstractButton>
 #include <QString>
 #include <functional>
+
+class FldBase;
 
 /*
  * A person's day in the window: the application over a fresh Documents folder, driven only through mouse and
@@ -43,6 +44,19 @@ protected:
         return out;
     }
     QWidget* canvasContent() const;
+    // The field of the open form labelled `label`, and a button inside it.
+    FldBase* field(const QString& label) const;
+    BtnBase* fieldButton(const QString& label, const QString& button) const;
+    // The shown text boxes labelled `label`, top to bottom (the cells of a list's rows).
+    QList<QWidget*> boxes(const QString& label) const;
+    // Adds a record through the module's "Create new": the boxes typed, then the buttons pressed, in order;
+    // the form must close.
+    void create(const QString& module, const QList<std::pair<QString, QString>>& typed,
+                const QStringList& pressed = {});
+    // Picks through the field's pick button, dragging the tile named `tile` into the drop dialog.
+    void pick(const QString& fieldLabel, const QString& pickLabel, const QString& tile);
+    // What the buying journey starts from: the catalogue and the address book of the earlier journeys.
+    void seedByHand();
     // Makes the company from the home view (two minor units) and opens it.
     void createAndOpen(const QString& name);
     // The shown widget with that accessible name (a record's tile: "Oak board, Product"), the last one shown.
@@ -54,6 +68,8 @@ protected:
     // Types into `target`: one key press per character, those
     // without a key of their own ("€") as the text an input method sends.
     static void keys(QWidget* target, const QString& text);
+    // Whether a text reading exactly that is shown.
+    bool showsText(const QString& text) const;
     // The texts of the shown error messages, in the form, the alert and the panels.
     QStringList errors() const;
     // Waits until the slot is closed (or shown); false after two seconds.
