@@ -178,6 +178,22 @@ QList<QWidget*> Journey::boxes(const QString& label) const {
     return out;
 }
 
+QList<QWidget*> Journey::boxesIn(const QString& fieldLabel, const QString& label) const {
+    QList<QWidget*> out = boxes(label);
+    FldBase* scope = field(fieldLabel);
+    out.removeIf([scope](const QWidget* box) { return !scope || !scope->isAncestorOf(box); });
+    return out;
+}
+
+void Journey::typeInto(QWidget* box, const QString& text) {
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    keys(box, text);
+    settle();
+}
+
 void Journey::create(const QString& module, const QList<std::pair<QString, QString>>& typed,
                      const QStringList& pressed) {
     tap(moduleButton(module, u"Create new"_s));
@@ -295,11 +311,7 @@ QWidget* Journey::box(const QString& label) const {
 void Journey::type(const QString& label, const QString& text) {
     QWidget* target = box(label);
     ASSERT_NE(target, nullptr) << "no box " << label.toStdString();
-    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(4, target->height() / 2));
-    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(target, Qt::Key_Delete);
-    keys(target, text);
-    settle();
+    typeInto(target, text);
 }
 
 void Journey::keys(QWidget* target, const QString& text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "io/fake_platform.h"
 #include "ui/app_fixture.h"
 
 #include <QString>
@@ -49,6 +50,10 @@ protected:
     BtnBase* fieldButton(const QString& label, const QString& button) const;
     // The shown text boxes labelled `label`, top to bottom (the cells of a list's rows).
     QList<QWidget*> boxes(const QString& label) const;
+    // The shown text boxes labelled `label` inside the field labelled `fieldLabel`, top to bottom.
+    QList<QWidget*> boxesIn(const QString& fieldLabel, const QString& label) const;
+    // Types into the box over what it holds.
+    static void typeInto(QWidget* box, const QString& text);
     // Adds a record through the module's "Create new": the boxes typed, then the buttons pressed, in order;
     // the form must close.
     void create(const QString& module, const QList<std::pair<QString, QString>>& typed,
@@ -59,6 +64,10 @@ protected:
     void seedByHand();
     // Makes the company from the home view (two minor units) and opens it.
     void createAndOpen(const QString& name);
+    // Puts the stand-in desktop (its save dialog answers desktop.m_save) in place of the window's.
+    void fakeDesktop() { store.notifier(platformProv).set(&desktop); }
+
+    test::FakePlatform desktop;
     // The shown widget with that accessible name (a record's tile: "Oak board, Product"), the last one shown.
     QWidget* named(const QString& name) const;
     // The shown text box labelled `label` (its accessible name), in the topmost panel that has one.

@@ -2,6 +2,7 @@
 
 #include "ui/base/buttons/btn_remove.h"
 #include "ui/base/buttons/btn_std.h"
+#include "ui/base/discard.h"
 #include "ui/base/txt.h"
 
 #include <QApplication>
@@ -287,7 +288,10 @@ void replaceControls(QWidget* row, QWidget* controls) {
         return;
     }
     layout->insertWidget(1, controls, 1, Qt::AlignTop);
-    delete old->widget();
+    // The old controls may hold the button whose press asked for new ones.
+    if (QWidget* replaced = old->widget()) {
+        discard(replaced);
+    }
     delete old;
 }
 
