@@ -9,37 +9,12 @@ namespace {
 TEST_F(Journey, BuyingStock) {
     seedByHand();
 
-    tap(moduleButton(u"Logistics"_s, u"Create new"_s));
-    ASSERT_EQ(status(ModalKind::form), ModalStatus::shown);
-    type(u"Name"_s, u"Oak and oil in"_s);
-    pick(u"Origin"_s, u"Pick from dashboard"_s, u"Holzhof yard, Address"_s);
-    pick(u"Destination"_s, u"Pick from dashboard"_s, u"Workshop, Address"_s);
+    startMovement(u"Oak and oil in"_s, u"Holzhof yard, Address"_s, u"Workshop, Address"_s);
     EXPECT_TRUE(showsText(u"Destination is owned, stock will be added."_s));
-    press(u"Add from Catalogue"_s);
-    ASSERT_NE(dropZone(), nullptr);
-    drag(named(u"Oak board, Product"_s), dropZone());
-    drag(named(u"Linseed oil, Material"_s), dropZone());
-    press(u"Done"_s);
-    const QList<QWidget*> quantities = boxes(u"Qty"_s);
-    ASSERT_EQ(quantities.size(), 2);
-    for (int i = 0; i < 2; ++i) {
-        QTest::mouseClick(quantities.at(i), Qt::LeftButton);
-        QTest::keyClick(quantities.at(i), Qt::Key_A, Qt::ControlModifier);
-        keys(quantities.at(i), i == 0 ? u"40"_s : u"12.5"_s);
-    }
+    addItems({u"Oak board, Product"_s, u"Linseed oil, Material"_s}, {u"40"_s, u"12.5"_s});
     press(u"Create"_s);
     ASSERT_TRUE(waitStatus(ModalKind::form, ModalStatus::closed)) << errors().join(u"; "_s).toStdString();
-
-    QWidget* tile = named(u"Oak and oil in, Logistics"_s);
-    ASSERT_NE(tile, nullptr);
-    tap(tile);
-    ASSERT_EQ(status(ModalKind::info), ModalStatus::shown);
-    press(u"Ship"_s);
-    press(u"Procure"_s);
-    ASSERT_EQ(status(ModalKind::alert), ModalStatus::shown);
-    press(u"Yes"_s);
-    ASSERT_TRUE(waitStatus(ModalKind::alert, ModalStatus::closed)) << errors().join(u"; "_s).toStdString();
-    settle();
+    shipAndProcure(u"Oak and oil in, Logistics"_s);
     EXPECT_EQ(button(u"Edit"_s), nullptr) << "a procured movement is not edited";
     EXPECT_NE(button(u"Export"_s), nullptr);
 

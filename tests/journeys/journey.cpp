@@ -217,6 +217,39 @@ void Journey::pick(const QString& fieldLabel, const QString& pickLabel, const QS
     drag(named(tile), dropZone());
 }
 
+void Journey::startMovement(const QString& name, const QString& origin, const QString& destination) {
+    tap(moduleButton(u"Logistics"_s, u"Create new"_s));
+    ASSERT_EQ(status(ModalKind::form), ModalStatus::shown);
+    type(u"Name"_s, name);
+    pick(u"Origin"_s, u"Pick from dashboard"_s, origin);
+    pick(u"Destination"_s, u"Pick from dashboard"_s, destination);
+}
+
+void Journey::addItems(const QStringList& tiles, const QStringList& quantities) {
+    press(u"Add from Catalogue"_s);
+    ASSERT_NE(dropZone(), nullptr);
+    for (const QString& tile : tiles) {
+        drag(named(tile), dropZone());
+    }
+    press(u"Done"_s);
+    const QList<QWidget*> cells = boxes(u"Qty"_s);
+    ASSERT_EQ(cells.size(), quantities.size());
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        typeInto(cells.at(i), quantities.at(i));
+    }
+}
+
+void Journey::shipAndProcure(const QString& tile) {
+    tap(named(tile));
+    ASSERT_EQ(status(ModalKind::info), ModalStatus::shown);
+    press(u"Ship"_s);
+    press(u"Procure"_s);
+    ASSERT_EQ(status(ModalKind::alert), ModalStatus::shown);
+    press(u"Yes"_s);
+    ASSERT_TRUE(waitStatus(ModalKind::alert, ModalStatus::closed)) << errors().join(u"; "_s).toStdString();
+    settle();
+}
+
 void Journey::seedByHand() {
     createAndOpen(u"Atelier Nord"_s);
     create(u"Products"_s, {{u"Name"_s, u"Oak board"_s},

@@ -60,6 +60,12 @@ protected:
                 const QStringList& pressed = {});
     // Picks through the field's pick button, dragging the tile named `tile` into the drop dialog.
     void pick(const QString& fieldLabel, const QString& pickLabel, const QString& tile);
+    // Opens a movement form from Logistics with its name, origin and destination picked from their tiles.
+    void startMovement(const QString& name, const QString& origin, const QString& destination);
+    // Drags the tiles into the form's "Add from Catalogue" dialog and types the quantities in their order.
+    void addItems(const QStringList& tiles, const QStringList& quantities);
+    // Opens the movement's panel from its tile, ships it and procures it.
+    void shipAndProcure(const QString& tile);
     // What the buying journey starts from: the catalogue and the address book of the earlier journeys.
     void seedByHand();
     // Makes the company from the home view (two minor units) and opens it.
