@@ -89,6 +89,7 @@ void Journey::reveal(QWidget* widget) {
         } else {
             delta.setX(120);
         }
+        // A mouse wheel's notch, which zooms the canvas about the pointer.
         QWheelEvent wheel(edge, viewport->mapToGlobal(edge), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(viewport, &wheel);
@@ -223,6 +224,7 @@ void Journey::startMovement(const QString& name, const QString& origin, const QS
     type(u"Name"_s, name);
     pick(u"Origin"_s, u"Pick from dashboard"_s, origin);
     pick(u"Destination"_s, u"Pick from dashboard"_s, destination);
+    step(u"movement-addresses"_s);
 }
 
 void Journey::addItems(const QStringList& tiles, const QStringList& quantities) {
@@ -237,17 +239,21 @@ void Journey::addItems(const QStringList& tiles, const QStringList& quantities) 
     for (qsizetype i = 0; i < cells.size(); ++i) {
         typeInto(cells.at(i), quantities.at(i));
     }
+    step(u"movement-items"_s);
 }
 
 void Journey::shipAndProcure(const QString& tile) {
     tap(named(tile));
     ASSERT_EQ(status(ModalKind::info), ModalStatus::shown);
+    step(u"movement-pending"_s);
     press(u"Ship"_s);
+    step(u"movement-shipping"_s);
     press(u"Procure"_s);
     ASSERT_EQ(status(ModalKind::alert), ModalStatus::shown);
+    step(u"procure-asked"_s);
     press(u"Yes"_s);
     ASSERT_TRUE(waitStatus(ModalKind::alert, ModalStatus::closed)) << errors().join(u"; "_s).toStdString();
-    settle();
+    step(u"movement-procured"_s);
 }
 
 void Journey::seedByHand() {
@@ -266,6 +272,18 @@ void Journey::seedByHand() {
     press(u"Create"_s);
     ASSERT_TRUE(waitStatus(ModalKind::form, ModalStatus::closed)) << errors().join(u"; "_s).toStdString();
     settle();
+}
+
+void Journey::step(const QString& name) {
+    const QString folder = qEnvironmentVariable("MORVANE_JOURNEY_SHOTS");
+    if (folder.isEmpty() || !app) {
+        return;
+    }
+    settle();
+    const QString test = QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name());
+    const QString file =
+        u"%1/%2-%3-%4.png"_s.arg(folder, test).arg(++stepCount, 2, 10, QLatin1Char('0')).arg(name);
+    EXPECT_TRUE(app->grab().save(file)) << file.toStdString();
 }
 
 QWidget* Journey::canvasContent() const {

@@ -24,7 +24,7 @@ protected:
     // Clicks the widget where it shows: on the dashboard's canvas through the canvas's viewport, as the
     // pointer does, elsewhere on the widget itself.
     static void tap(QWidget* widget, Qt::MouseButton mouse = Qt::LeftButton);
-    // Scrolls the canvas with the wheel, over its empty right edge, until the widget on it shows whole.
+    // Turns the mouse wheel over the canvas's empty right edge (zooming it) until the widget on it shows whole.
     static void reveal(QWidget* widget);
     // The names of the records the module shows.
     QStringList shownNames(const QString& title) const;
@@ -70,10 +70,14 @@ protected:
     void seedByHand();
     // Makes the company from the home view (two minor units) and opens it.
     void createAndOpen(const QString& name);
+    // With MORVANE_JOURNEY_SHOTS set to a folder, saves the window there as "{test}-{nn}-{name}.png", nn
+    // counting the steps of the test; otherwise nothing.
+    void step(const QString& name);
     // Puts the stand-in desktop (its save dialog answers desktop.m_save) in place of the window's.
     void fakeDesktop() { store.notifier(platformProv).set(&desktop); }
 
     test::FakePlatform desktop;
+    int stepCount = 0;
     // The shown widget with that accessible name (a record's tile: "Oak board, Product"), the last one shown.
     QWidget* named(const QString& name) const;
     // The shown text box labelled `label` (its accessible name), in the topmost panel that has one.

@@ -60,6 +60,7 @@ TEST_F(Journey, Selling) {
     ASSERT_EQ(boxesIn(u"Charge Items"_s, u"Rate"_s).size(), 1);
     typeInto(boxesIn(u"Charge Items"_s, u"Rate"_s).front(), u"-10"_s);
     typeInto(boxesIn(u"Charge Items"_s, u"Amount"_s).front(), u"25.00"_s);
+    step(u"invoice-form"_s);
     press(u"Create"_s);
     ASSERT_TRUE(waitStatus(ModalKind::form, ModalStatus::closed)) << errors().join(u"; "_s).toStdString();
 
@@ -74,6 +75,7 @@ TEST_F(Journey, Selling) {
 
     tap(named(u"Holzhof order, Invoice"_s));
     ASSERT_EQ(status(ModalKind::info), ModalStatus::shown);
+    step(u"invoice-panel"_s);
     const QString pdf = QDir::homePath() + u"/holzhof-order.pdf"_s;
     desktop.m_save = pdf;
     press(u"Export PDF"_s);
@@ -90,6 +92,7 @@ TEST_F(Journey, Selling) {
     ASSERT_TRUE(waitStatus(ModalKind::alert, ModalStatus::closed)) << errors().join(u"; "_s).toStdString();
     settle();
     EXPECT_EQ(button(u"Archive"_s), nullptr);
+    step(u"invoice-archived"_s);
     closeAllModals(store);
     settle();
 
@@ -100,6 +103,7 @@ TEST_F(Journey, Selling) {
     type(u"Amount"_s, u"-199.42"_s);
     press(u"Create"_s);
     EXPECT_EQ(status(ModalKind::form), ModalStatus::shown);
+    step(u"payment-refused"_s);
     EXPECT_TRUE(errors().contains(u"Payments towards invoices must be positive."_s))
         << errors().join(u"; "_s).toStdString();
     type(u"Amount"_s, u"199.42"_s);
@@ -108,6 +112,7 @@ TEST_F(Journey, Selling) {
     const std::vector<PaymentModel> payments =
         apiOf(store).list<PaymentModel>(ListReq{}).value().value_or(std::vector<PaymentModel>());
     ASSERT_EQ(payments.size(), 1u);
+    step(u"paid"_s);
     EXPECT_EQ(payments.front().amt, 19942);
     EXPECT_EQ(audit(u"Atelier Nord"_s), QStringList());
 }

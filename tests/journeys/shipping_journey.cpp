@@ -32,7 +32,9 @@ TEST_F(Journey, ShippingOut) {
     QLineEdit* qty = qobject_cast<QLineEdit*>(boxes(u"Qty"_s).front());
     ASSERT_NE(qty, nullptr);
     EXPECT_EQ(qty->text(), u"40"_s);
+    step(u"whole-box"_s);
     typeInto(qty, u"15"_s);
+    step(u"part-of-box"_s);
     press(u"Create"_s);
     ASSERT_TRUE(waitStatus(ModalKind::form, ModalStatus::closed)) << errors().join(u"; "_s).toStdString();
     shipAndProcure(u"Oak out, Logistics"_s);
@@ -46,6 +48,9 @@ TEST_F(Journey, ShippingOut) {
         api.list<ProductModel>(ListReq{}).value().value_or(std::vector<ProductModel>());
     ASSERT_EQ(products.size(), 1u);
     EXPECT_EQ(products.front().inventory->qty, 25.0);
+    press(u"Close"_s);
+    step(u"boxes-after"_s);
+    tap(named(u"Oak out, Logistics"_s));
 
     const QString pdf = QDir::homePath() + u"/oak-out.pdf"_s;
     desktop.m_save = pdf;
