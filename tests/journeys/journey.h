@@ -24,7 +24,8 @@ protected:
     // Clicks the widget where it shows: on the dashboard's canvas through the canvas's viewport, as the
     // pointer does, elsewhere on the widget itself.
     static void tap(QWidget* widget, Qt::MouseButton mouse = Qt::LeftButton);
-    // Turns the mouse wheel over the canvas's empty right edge (zooming it) until the widget on it shows whole.
+    // Turns the mouse wheel over the canvas's empty right edge (zooming it) until the widget on it shows
+    // whole.
     static void reveal(QWidget* widget);
     // The names of the records the module shows.
     QStringList shownNames(const QString& title) const;
