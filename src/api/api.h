@@ -88,7 +88,10 @@ public:
     // A company that is not open; "Missing company in request." without one.
     virtual ResV deleteCompany(const std::optional<CompanyModel>& company) = 0;
     // Opens the company's database as the current one (closing any other) and answers its own record, named
-    // after its folder. A failure leaves no company open.
+    // after its folder. One running copy of the application writes a company at a time: the open company's
+    // folder holds a lock until it is closed, and a company locked by another copy that is still running is
+    // refused (openElsewhereErr); the lock of a copy that ended without closing is taken over. A failure
+    // leaves no company open.
     virtual Res<CompanyModel> loadCompany(const CompanyModel& company) = 0;
     // Closes the current database; always a success.
     virtual ResV unloadCompany() = 0;
@@ -133,6 +136,8 @@ public:
     static QString companyOpenErr() {
         return QStringLiteral("Close the company before renaming or deleting it.");
     }
+    // Opening a company another running copy of the application holds.
+    static QString openElsewhereErr() { return QStringLiteral("This company is open in another window."); }
 
     Api(const Api&) = delete;
     Api& operator=(const Api&) = delete;

@@ -85,6 +85,18 @@ Res<CompanyModel> LocalApi::loadCompany(const CompanyModel& company) {
         return opened.upErr<CompanyModel>();
     }
     const std::shared_ptr<Database> db = *opened.value();
+    // Taken once the folder is known to hold a company, so a folder that holds none is left as it was.
+    auto lock = std::make_unique<QLockFile>(QFileInfo(db->path()).path() + QStringLiteral("/.morvane.lock"));
+    // Only a lock whose process has ended is stale, however old it is.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        if (lock->error() == QLockFile::LockFailedError) {
+            return resErr(openElsewhereErr(),
+                          QStringLiteral("company locked by another process: ") + db->path());
+        }
+        return resErr(QStringLiteral("Couldn't lock the company folder."),
+                      QStringLiteral("lock error %1 at ").arg(int(lock->error())) + db->path());
+    }
     Res<CompanyModel> own = CompanyRepo::getCompany(*db, companyId);
     if (own.isErr()) {
         // The connection closes with its last owner here: a folder without a company in it is not left
@@ -92,6 +104,7 @@ Res<CompanyModel> LocalApi::loadCompany(const CompanyModel& company) {
         return own;
     }
     m_db = db;
+    m_lock = std::move(lock);
     // openDb accepted the name, so it is a valid one; the folder, not the stored record, names the company.
     m_folder = *Paths::companyName(company.name.value_or(QString())).value();
     CompanyModel named = *std::move(own).value();
@@ -104,6 +117,7 @@ ResV LocalApi::unloadCompany() {
         logger().error(QStringLiteral("Error while closing company database."));
     }
     m_db.reset();
+    m_lock.reset();
     m_folder.clear();
     return resOk();
 }

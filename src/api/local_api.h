@@ -10,6 +10,7 @@
 #include "storage/file_prov.h"
 #include "storage/repo_gen.h"
 
+#include <QLockFile>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -209,6 +210,8 @@ private:
 
     FileProv m_files;
     std::shared_ptr<Database> m_db;
+    // Held while the company is open.
+    std::unique_ptr<QLockFile> m_lock;
     // The open company's folder name: its identity, whatever name its record holds.
     QString m_folder;
 };

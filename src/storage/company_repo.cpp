@@ -94,7 +94,8 @@ ResV CompanyRepo::createSchema(Database& db) {
     if (script.isErr()) {
         return resErr(QStringLiteral("Could not load database initialization from root bundle."));
     }
-    if (db.exec(QStringLiteral("BEGIN;\n") + *script.value() + QStringLiteral("\nCOMMIT;")).isErr()) {
+    if (db.exec(QStringLiteral("BEGIN IMMEDIATE;\n") + *script.value() + QStringLiteral("\nCOMMIT;"))
+            .isErr()) {
         if (db.inTransaction()) {
             db.exec(QStringLiteral("ROLLBACK;"));
         }

@@ -73,7 +73,7 @@ Res<std::shared_ptr<Database>> Database::open(const QString& path,
     }
     // One transaction for the whole script: a new file is written once instead of once per statement.
     return open(path, [script = *creationScript](Database& db) {
-        return db.exec(QStringLiteral("BEGIN;\n") + script + QStringLiteral("\nCOMMIT;"));
+        return db.exec(QStringLiteral("BEGIN IMMEDIATE;\n") + script + QStringLiteral("\nCOMMIT;"));
     });
 }
 
@@ -116,6 +116,11 @@ Res<std::shared_ptr<Database>> Database::openFile(const QString& path, const Cre
     ResV ready = db->exec(QStringLiteral("PRAGMA foreign_keys = ON;"));
     // Lists of a large company walk indexes and tables page by page: reading them through a memory map and a
     // larger page cache spares a system call per page.
+    // Readers see the last committed state while a save is written, and a save never waits for them.
+    if (ready.isOk()) {
+        ready =
+            db->query(QStringLiteral("PRAGMA journal_mode = WAL;")).up([](const auto&) { return Unit{}; });
+    }
     if (ready.isOk()) {
         ready = db->exec(QStringLiteral("PRAGMA mmap_size = 268435456;"));
     }

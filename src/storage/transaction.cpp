@@ -12,7 +12,9 @@ Transaction::~Transaction() {
 }
 
 ResV Transaction::begin() {
-    const ResV began = m_db.exec(QStringLiteral("BEGIN;"));
+    // The write lock from the start: a transaction that read first and wrote later could otherwise fail on
+    // its first write, half-way, when another connection wrote in between.
+    const ResV began = m_db.exec(QStringLiteral("BEGIN IMMEDIATE;"));
     m_active = began.isOk();
     return began;
 }

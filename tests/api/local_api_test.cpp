@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -680,6 +682,42 @@ TEST_F(CompanyApiTest, OpeningAndClosingHoldsTheDatabaseOnlyInBetween) {
     ASSERT_TRUE(m_api.loadCompany(named(u"Beta"_s)).isOk());
     EXPECT_EQ(openHandles(file), 0);
     EXPECT_TRUE(m_api.deleteCompany(named(u"Acme"_s)).isOk());
+}
+
+TEST_F(CompanyApiTest, OneRunningCopyWritesACompanyAtATime) {
+    ASSERT_TRUE(create(u"Acme"_s).isOk());
+    ASSERT_TRUE(create(u"Beta"_s).isOk());
+    ASSERT_TRUE(m_api.loadCompany(named(u"Acme"_s)).isOk());
+    StateCompany otherState;
+    LocalApi other(otherState, m_platform);
+    EXPECT_EQ(other.loadCompany(named(u"Acme"_s)).error(), Api::openElsewhereErr());
+    EXPECT_TRUE(other.loadCompany(named(u"Beta"_s)).isOk()) << "another company opens";
+    EXPECT_EQ(m_api.loadCompany(named(u"Beta"_s)).error(), Api::openElsewhereErr());
+    EXPECT_EQ(m_api.getSettings().error(), Api::noCompanyErr()) << "a refusal leaves no company open";
+    other.unloadCompany();
+    EXPECT_TRUE(m_api.loadCompany(named(u"Beta"_s)).isOk()) << "closed in the other copy";
+
+    // The lock left by a copy that ended without closing is taken over.
+    m_api.unloadCompany();
+    QProcess ended;
+    ended.start(u"true"_s, QStringList());
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 pid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    QFile stale(docsDir() + u"/Acme/.morvane.lock"_s);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write(u"%1\nmorvane\n%2\n"_s.arg(pid).arg(QSysInfo::machineHostName()).toUtf8());
+    stale.close();
+    const Res<CompanyModel> taken = m_api.loadCompany(named(u"Acme"_s));
+    EXPECT_TRUE(taken.isOk()) << taken.errorText().toStdString();
+
+    // Saves are written ahead of the database file, so readers never see half of one.
+    const Res<std::vector<Row>> mode = Database::open(docsDir() + u"/Acme/database.db"_s)
+                                           .value()
+                                           .value_or(nullptr)
+                                           ->query(u"PRAGMA journal_mode;"_s);
+    ASSERT_TRUE(mode.hasValue());
+    EXPECT_EQ(mode.value()->front().value(u"journal_mode"_s), DbValue(u"wal"_s));
 }
 
 TEST_F(CompanyApiTest, FoldersThatHoldNoUsableCompanyFailToOpen) {

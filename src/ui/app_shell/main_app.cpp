@@ -18,6 +18,7 @@
 #include "ui/theme_applier.h"
 
 #include <QPainter>
+#include <QShortcut>
 
 MainApp::MainApp(Store& store, QWidget* parent)
     : QWidget(parent)
@@ -32,6 +33,10 @@ MainApp::MainApp(Store& store, QWidget* parent)
     store.notifier(platformProv).set(&m_platform);
     fillOverlay(store, *m_overlay);
     m_nav->pushNamed(QStringLiteral("/"));
+    // Help from anywhere in the window.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    Store* const s = &store;
+    connect(help, &QShortcut::activated, this, [s] { HelpModal::toggle(*s); });
 }
 
 void MainApp::fillOverlay(Store& store, ModalOverlay& overlay) {

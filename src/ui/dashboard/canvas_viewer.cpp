@@ -270,6 +270,18 @@ QPointF CanvasViewer::frameToWindow(QPointF framePoint) const {
     return viewport()->mapTo(window(), inViewport.toPoint());
 }
 
+QWidget* CanvasViewer::contentAt(QPoint globalPos) const {
+    const QPoint at = viewport()->mapFromGlobal(globalPos);
+    if (!viewport()->rect().contains(at)) {
+        return nullptr;
+    }
+    return m_frame->childAt(m_proxy->mapFromScene(mapToScene(at)).toPoint());
+}
+
+void CanvasViewer::zoomStep(int notches) {
+    zoomBy(std::pow(notchZoom, notches), QRectF(viewport()->rect()).center());
+}
+
 bool CanvasViewer::overScroller(QPointF viewportPos) const {
     const QPointF inFrame = m_proxy->mapFromScene(mapToScene(viewportPos.toPoint()));
     for (QWidget* w = m_frame->childAt(inFrame.toPoint()); w && w != m_frame; w = w->parentWidget()) {

@@ -87,6 +87,10 @@ public:
     QWidget* frame() const { return m_frame; }
     // A point of the embedded tree's top level (the frame) in the coordinates of this view's window.
     QPointF frameToWindow(QPointF framePoint) const;
+    // The widget of the content shown at a point of the screen; null off the content.
+    QWidget* contentAt(QPoint globalPos) const;
+    // One wheel notch in (or out, negative) about the middle of the view: Ctrl+plus and Ctrl+minus.
+    void zoomStep(int notches);
 
     bool isAutoPanning() const { return m_ticker.isActive(); }
 

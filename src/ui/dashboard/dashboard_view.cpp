@@ -5,17 +5,95 @@
 #include "ui/base/base_when.h"
 #include "ui/base/buttons/btn_icon.h"
 #include "ui/base/buttons/btn_std.h"
+#include "ui/base/buttons/btn_toggle.h"
 #include "ui/base/error_text.h"
 #include "ui/dashboard/canvas_viewer.h"
 #include "ui/dashboard/company_header.h"
+#include "ui/dashboard/data/data_items.h"
+#include "ui/dashboard/module/entity_module.h"
 #include "ui/dashboard/module/module_rows.h"
+#include "ui/dashboard/search/fld_search.h"
 #include "ui/help/help_modal.h"
 
+#include <QCursor>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
+
+/*
+ * The dashboard's keys. Ctrl+N adds a record to the module under the pointer, or else to the one last
+ * clicked in; Ctrl+F opens that module's search; Ctrl+E exports the data view that shows; Ctrl+plus and
+ * Ctrl+minus zoom about the middle, Ctrl+0 fits the dashboard to the page.
+ */
+class DashboardKeys final : public QObject {
+public:
+    DashboardKeys(CanvasViewer* canvas, QWidget* owner)
+        : QObject(owner)
+        , m_canvas(canvas) {
+        canvas->viewport()->installEventFilter(this);
+        key(owner, QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
+            if (EntityModule* target = module(); target && target->header()->addButton()) {
+                target->header()->addButton()->press();
+            }
+        });
+        key(owner, QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+            if (EntityModule* target = module(); target && target->header()->searchToggle()) {
+                target->header()->searchToggle()->button()->press();
+            }
+        });
+        key(owner, QKeySequence(Qt::CTRL | Qt::Key_E), [this] {
+            for (DataItems* data : m_canvas->window()->findChildren<DataItems*>()) {
+                if (data->isVisible()) {
+                    data->exportCsv();
+                }
+            }
+        });
+        for (const QKeySequence& in :
+             {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)}) {
+            key(owner, in, [this] { m_canvas->zoomStep(1); });
+        }
+        key(owner, QKeySequence(QKeySequence::ZoomOut), [this] { m_canvas->zoomStep(-1); });
+        key(owner, QKeySequence(Qt::CTRL | Qt::Key_0), [this] { m_canvas->fitToWindow(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) {
+            if (EntityModule* pressed =
+                    moduleAt(static_cast<QMouseEvent*>(event)->globalPosition().toPoint())) {
+                m_last = pressed;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void key(QWidget* owner, const QKeySequence& sequence, std::function<void()> action) {
+        auto* shortcut = new QShortcut(sequence, owner);
+        connect(shortcut, &QShortcut::activated, this, std::move(action));
+    }
+    EntityModule* moduleAt(QPoint globalPos) const {
+        for (QWidget* w = m_canvas->contentAt(globalPos); w; w = w->parentWidget()) {
+            if (auto* found = dynamic_cast<EntityModule*>(w)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    EntityModule* module() {
+        if (EntityModule* under = moduleAt(QCursor::pos())) {
+            m_last = under;
+        }
+        return m_last;
+    }
+
+    CanvasViewer* m_canvas;
+    QPointer<EntityModule> m_last;
+};
 
 /*
  * The loaded page: the canvas over the whole page and the buttons floating above it at the corners.
@@ -122,8 +200,7 @@ QWidget* DashboardView::loadedPage(const CompanyModel&) {
     BtnBase* fit = BtnIcon::bg(
         store, fitIcon, [canvas] { canvas->fitToWindow(); }, QStringLiteral("Fit to window"));
     fit->setObjectName(QStringLiteral("fit"));
-    auto* fitKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), fit);
-    connect(fitKey, &QShortcut::activated, canvas, [canvas] { canvas->fitToWindow(); });
+    new DashboardKeys(canvas, fit);
     BtnBase* help = BtnIcon::bg(
         store, helpIcon, [s] { HelpModal::toggle(*s); }, QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("help"));
