@@ -1,5 +1,6 @@
 #include "storage/company_repo.h"
 
+#include "core/logger.h"
 #include "io/assets.h"
 #include "io/files.h"
 #include "io/paths.h"
@@ -11,6 +12,7 @@
 #include "storage/sql.h"
 #include "storage/uuid.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -222,14 +224,31 @@ QStringList CompanyRepo::companyNames(QStringList folders) {
     return folders;
 }
 
+void CompanyRepo::removeAbandonedStaging(const QDir& docs, const QStringList& folders) {
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-abandonedAfterSecs);
+    for (const QString& folder : folders) {
+        if (!folder.startsWith(QStringLiteral(".creating-"))) {
+            continue;
+        }
+        // A company being made by another running copy takes a moment; one untouched for longer was left
+        // by a copy that ended while making it.
+        const QString path = docs.filePath(folder);
+        if (QFileInfo(path).lastModified().toUTC() < before && !QDir(path).removeRecursively()) {
+            logger().error(QStringLiteral("couldn't remove an abandoned company folder: ") + path);
+        }
+    }
+}
+
 Res<std::vector<CompanyModel>> CompanyRepo::getCompanies() {
     const Res<QDir> docs = Files::docsDir();
     if (docs.isErr()) {
         return docs.upErr<std::vector<CompanyModel>>();
     }
     // Hidden folders are read too: whether a folder is hidden depends on the system, its name does not.
-    QStringList names = companyNames(docs.value()->entryList(
-        QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::NoSort));
+    const QStringList folders = docs.value()->entryList(
+        QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::NoSort);
+    removeAbandonedStaging(*docs.value(), folders);
+    QStringList names = companyNames(folders);
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int order = a.compare(b, Qt::CaseInsensitive);
         return order != 0 ? order < 0 : a < b;

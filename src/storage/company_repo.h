@@ -6,6 +6,7 @@
 #include "model/settings_model.h"
 #include "storage/database.h"
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -40,8 +41,11 @@ struct CompanyRepo final {
     // does and half-built companies always do, whether or not the system hides them.
     static QStringList companyNames(QStringList folders);
     // The folders of the application folder, sorted by name ignoring case, with their list position as id.
-    // Files and symbolic links are no companies.
+    // Files and symbolic links are no companies. The half-made companies left by a copy that ended while
+    // making them (hidden ".creating-" folders untouched for abandonedAfterSecs) are removed first.
     static Res<std::vector<CompanyModel>> getCompanies();
+    static constexpr qint64 abandonedAfterSecs = 600;
+    static void removeAbandonedStaging(const QDir& docs, const QStringList& folders);
     // The company's existing database; a folder without one fails and is left as it was, and a file SQLite
     // cannot open fails with SQLite's reason after the fixed message.
     static Res<std::shared_ptr<Database>> openDb(const CompanyModel& company);

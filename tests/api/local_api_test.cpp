@@ -720,6 +720,20 @@ TEST_F(CompanyApiTest, OneRunningCopyWritesACompanyAtATime) {
     EXPECT_EQ(mode.value()->front().value(u"journal_mode"_s), DbValue(u"wal"_s));
 }
 
+TEST_F(CompanyApiTest, ListingRemovesOnlyTheCompaniesAbandonedHalfMade) {
+    const QString abandoned = docsDir() + u"/.creating-abandoned"_s;
+    const QString making = docsDir() + u"/.creating-in-progress"_s;
+    ASSERT_TRUE(QDir().mkpath(abandoned + u"/Templates"_s));
+    ASSERT_TRUE(QDir().mkpath(making));
+    ASSERT_EQ(QProcess::execute(u"touch"_s, {u"-d"_s, u"1 hour ago"_s, abandoned}), 0);
+    const Res<std::vector<CompanyModel>> listed = m_api.getCompanies();
+    ASSERT_TRUE(listed.hasValue());
+    EXPECT_TRUE(listed.value()->empty());
+    EXPECT_FALSE(QFileInfo::exists(abandoned));
+    EXPECT_TRUE(QFileInfo::exists(making)) << "another copy may be making it now";
+    QDir(making).removeRecursively();
+}
+
 TEST_F(CompanyApiTest, FoldersThatHoldNoUsableCompanyFailToOpen) {
     ASSERT_TRUE(QDir().mkpath(docsDir() + u"/By Hand"_s));
     EXPECT_EQ(m_api.loadCompany(named(u"By Hand"_s)).error(),
