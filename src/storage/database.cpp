@@ -114,13 +114,13 @@ Res<std::shared_ptr<Database>> Database::openFile(const QString& path, const Cre
 
     // Reading the schema version makes SQLite read the header, so a file that is no database fails here.
     ResV ready = db->exec(QStringLiteral("PRAGMA foreign_keys = ON;"));
-    // Lists of a large company walk indexes and tables page by page: reading them through a memory map and a
-    // larger page cache spares a system call per page.
     // Readers see the last committed state while a save is written, and a save never waits for them.
     if (ready.isOk()) {
         ready =
             db->query(QStringLiteral("PRAGMA journal_mode = WAL;")).up([](const auto&) { return Unit{}; });
     }
+    // Lists of a large company walk indexes and tables page by page: reading them through a memory map and a
+    // larger page cache spares a system call per page.
     if (ready.isOk()) {
         ready = db->exec(QStringLiteral("PRAGMA mmap_size = 268435456;"));
     }

@@ -29,6 +29,10 @@ bool shown(const QWidget* widget) {
     return widget->isVisible() && widget->window()->isVisible();
 }
 
+bool isTextBox(const QWidget* widget) {
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+}
+
 } // namespace
 
 BtnBase* Journey::button(const QString& label) const {
@@ -168,8 +172,7 @@ BtnBase* Journey::fieldButton(const QString& label, const QString& button) const
 QList<QWidget*> Journey::boxes(const QString& label) const {
     QList<QWidget*> out;
     for (QWidget* candidate : all<QWidget>()) {
-        const bool text = qobject_cast<QLineEdit*>(candidate) || qobject_cast<QPlainTextEdit*>(candidate);
-        if (text && shown(candidate) && candidate->accessibleName() == label) {
+        if (isTextBox(candidate) && shown(candidate) && candidate->accessibleName() == label) {
             out << candidate;
         }
     }
@@ -351,8 +354,7 @@ QWidget* Journey::named(const QString& name) const {
 QWidget* Journey::box(const QString& label) const {
     QWidget* found = nullptr;
     for (QWidget* candidate : all<QWidget>()) {
-        const bool text = qobject_cast<QLineEdit*>(candidate) || qobject_cast<QPlainTextEdit*>(candidate);
-        if (text && shown(candidate) && candidate->accessibleName() == label) {
+        if (isTextBox(candidate) && shown(candidate) && candidate->accessibleName() == label) {
             found = candidate;
         }
     }

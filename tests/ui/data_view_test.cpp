@@ -34,30 +34,14 @@ namespace {
  * The modal layer over a new company entered through the state layer (left and deleted after each test), with
  * the data view registered and the desktop faked.
  */
-class DataViewTest : public WindowTest {
+class DataViewTest : public CompanyWindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
         DataItems::registerView(overlay->bodyViews());
-        store.notifier(platformProv).set(&platform);
-        company.emplace(store, u"Data View Company"_s);
-        ASSERT_TRUE(company->entered().hasValue()) << company->entered().errorText().toStdString();
+        enter(u"Data View Company"_s);
     }
 
-    void TearDown() override {
-        closeAllModals(store);
-        settle();
-        company.reset();
-        store.notifier(platformProv).set(nullptr);
-        WindowTest::TearDown();
-    }
-
-    template <EntityRecord T>
-    T add(T record) {
-        const Res<T> added = apiOf(store).add<T>(std::move(record));
-        EXPECT_TRUE(added.hasValue()) << added.errorText().toStdString();
-        return added.value().value_or(T{});
-    }
     VendorModel vendor(const QString& name) {
         VendorModel record;
         record.name = name;
@@ -92,9 +76,6 @@ protected:
         }
         return nullptr;
     }
-
-    test::FakePlatform platform;
-    std::optional<test::EnteredCompany> company;
 };
 
 } // namespace

@@ -33,32 +33,16 @@ namespace {
  * The modal layer over a new company entered through the state layer (left and deleted after each test), with
  * the forms, the info panels and the data view registered.
  */
-class InfoTest : public WindowTest {
+class InfoTest : public CompanyWindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
         FormViews::registerViews(store, overlay->bodyViews());
         EntInfos::registerViews(store, overlay->bodyViews());
         DataItems::registerView(overlay->bodyViews());
-        store.notifier(platformProv).set(&platform);
-        company.emplace(store, u"Info Company"_s);
-        ASSERT_TRUE(company->entered().hasValue()) << company->entered().errorText().toStdString();
+        enter(u"Info Company"_s);
     }
 
-    void TearDown() override {
-        closeAllModals(store);
-        settle();
-        company.reset();
-        store.notifier(platformProv).set(nullptr);
-        WindowTest::TearDown();
-    }
-
-    template <EntityRecord T>
-    T add(T record) {
-        const Res<T> added = apiOf(store).add<T>(std::move(record));
-        EXPECT_TRUE(added.hasValue()) << added.errorText().toStdString();
-        return added.value().value_or(T{});
-    }
     template <EntityRecord T>
     T get(const T& record) {
         return apiOf(store).get<T>(record.id.value_or(0)).value().value_or(T{});
@@ -127,9 +111,6 @@ protected:
         movement.items = std::vector{item};
         return add(movement);
     }
-
-    test::FakePlatform platform;
-    std::optional<test::EnteredCompany> company;
 };
 
 TEST_F(InfoTest, RowsShowLowStockInRedAndAnUntrackedBox) {

@@ -22,23 +22,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The modal layer over a new company, with the forms and the template editor's panels registered.
-class TemplateTest : public WindowTest {
+class TemplateTest : public CompanyWindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
         FormViews::registerViews(store, overlay->bodyViews());
-        store.notifier(platformProv).set(&platform);
-        company.emplace(store, u"Template Company"_s);
-        ASSERT_TRUE(company->entered().hasValue()) << company->entered().errorText().toStdString();
+        enter(u"Template Company"_s);
     }
-    void TearDown() override {
-        closeAllModals(store);
-        settle();
-        company.reset();
-        store.notifier(platformProv).set(nullptr);
-        WindowTest::TearDown();
-    }
-
     QString templatePath(DocKind kind) const {
         return *Paths::templatesDir(company->name(), *DocKindExt::toTmpl(kind).value()).value();
     }
@@ -79,9 +69,6 @@ protected:
         }
         return shown;
     }
-
-    test::FakePlatform platform;
-    std::optional<test::EnteredCompany> company;
 };
 
 TEST_F(TemplateTest, UpdateUntouchedOrAfterRestoreWithoutSavingLeavesTheFileAsItWas) {

@@ -272,10 +272,11 @@ QPointF CanvasViewer::frameToWindow(QPointF framePoint) const {
 
 QWidget* CanvasViewer::contentAt(QPoint globalPos) const {
     const QPoint at = viewport()->mapFromGlobal(globalPos);
-    if (!viewport()->rect().contains(at)) {
-        return nullptr;
-    }
-    return m_frame->childAt(m_proxy->mapFromScene(mapToScene(at)).toPoint());
+    return viewport()->rect().contains(at) ? frameChildAt(at) : nullptr;
+}
+
+QWidget* CanvasViewer::frameChildAt(QPoint viewportPos) const {
+    return m_frame->childAt(m_proxy->mapFromScene(mapToScene(viewportPos)).toPoint());
 }
 
 void CanvasViewer::zoomStep(int notches) {
@@ -283,8 +284,7 @@ void CanvasViewer::zoomStep(int notches) {
 }
 
 bool CanvasViewer::overScroller(QPointF viewportPos) const {
-    const QPointF inFrame = m_proxy->mapFromScene(mapToScene(viewportPos.toPoint()));
-    for (QWidget* w = m_frame->childAt(inFrame.toPoint()); w && w != m_frame; w = w->parentWidget()) {
+    for (QWidget* w = frameChildAt(viewportPos.toPoint()); w && w != m_frame; w = w->parentWidget()) {
         if (qobject_cast<QAbstractScrollArea*>(w)) {
             return true;
         }

@@ -111,6 +111,8 @@ private:
     void followDrag();
     void tick();
     void followMenu();
+    // The widget of the content under a viewport point.
+    QWidget* frameChildAt(QPoint viewportPos) const;
     // Whether the pointer at this viewport point is over something that scrolls by itself.
     bool overScroller(QPointF viewportPos) const;
     void zoomBy(qreal factor, QPointF anchor);
