@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/fres.h"
 #include "core/res.h"
 #include "model/records.h"
 #include "storage/agg_req.h"
+#include "storage/company_backup.h"
 #include "storage/file_prov.h"
 #include "storage/list_req.h"
 
@@ -95,6 +97,17 @@ public:
     virtual Res<CompanyModel> loadCompany(const CompanyModel& company) = 0;
     // Closes the current database; always a success.
     virtual ResV unloadCompany() = 0;
+
+    // Backups, written and restored on a worker thread; the answers settle on the user-interface thread.
+    // The archive of the company's folder (CompanyBackup::write); the company may be open, here or in another
+    // running copy.
+    virtual FResV backUpCompany(const CompanyModel& company, const QString& archive) = 0;
+    // What the archive says about itself: made by which version, from which company.
+    virtual Res<BackupInfo> readBackup(const QString& archive) = 0;
+    // The archive restored as a new company of the given name (CompanyBackup::restore), not opened. A name
+    // that could not make a new company (invalid, or the folder exists) fails at once: the answer is then
+    // already finished.
+    virtual FRes<CompanyModel> restoreCompany(const QString& archive, CompanyModel company) = 0;
 
     // Stores the picked image (the record's path) at the destination and makes it the company's logo.
     virtual Res<QString> uploadLogo(const FileModel& file, const QString& destination) = 0;

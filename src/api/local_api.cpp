@@ -1,6 +1,7 @@
 #include "api/local_api.h"
 
 #include "io/assets.h"
+#include "io/files.h"
 #include "io/paths.h"
 #include "model/msg.h"
 #include "storage/company_repo.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -120,6 +122,36 @@ ResV LocalApi::unloadCompany() {
     m_lock.reset();
     m_folder.clear();
     return resOk();
+}
+
+FResV LocalApi::backUpCompany(const CompanyModel& company, const QString& archive) {
+    const Res<QDir> folder = Files::companyDir(company.name, false);
+    if (folder.isErr()) {
+        return FResExt::ready(folder.upErr<Unit>());
+    }
+    const QString path = folder.value()->path();
+    const QString name = QFileInfo(path).fileName();
+    return QtConcurrent::run([path, name, archive] { return CompanyBackup::write(path, name, archive); });
+}
+
+Res<BackupInfo> LocalApi::readBackup(const QString& archive) {
+    return CompanyBackup::read(archive);
+}
+
+FRes<CompanyModel> LocalApi::restoreCompany(const QString& archive, CompanyModel company) {
+    const Res<QDir> folder = Files::companyDir(company.name, true);
+    if (folder.isErr()) {
+        return FResExt::ready(folder.upErr<CompanyModel>());
+    }
+    const QString target = folder.value()->path();
+    company.name = QFileInfo(target).fileName();
+    return QtConcurrent::run([archive, target, company]() -> Res<CompanyModel> {
+        const ResV restored = CompanyBackup::restore(archive, target);
+        if (restored.isErr()) {
+            return restored.upErr<CompanyModel>();
+        }
+        return resOk(company);
+    });
 }
 
 Res<QString> LocalApi::uploadLogo(const FileModel& file, const QString& destination) {

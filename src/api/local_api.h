@@ -108,6 +108,9 @@ public:
     ResV deleteCompany(const std::optional<CompanyModel>& company) override;
     Res<CompanyModel> loadCompany(const CompanyModel& company) override;
     ResV unloadCompany() override;
+    FResV backUpCompany(const CompanyModel& company, const QString& archive) override;
+    Res<BackupInfo> readBackup(const QString& archive) override;
+    FRes<CompanyModel> restoreCompany(const QString& archive, CompanyModel company) override;
 
     Res<QString> uploadLogo(const FileModel& file, const QString& destination) override;
     Res<SettingsModel> getSettings() override;

@@ -6,6 +6,7 @@
 #include "io/paths.h"
 #include "model/address_model.h"
 #include "model/msg.h"
+#include "storage/company_backup.h"
 #include "storage/entity_repo.h"
 #include "storage/joins.h"
 #include "storage/repo.h"
@@ -227,7 +228,8 @@ QStringList CompanyRepo::companyNames(QStringList folders) {
 void CompanyRepo::removeAbandonedStaging(const QDir& docs, const QStringList& folders) {
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-abandonedAfterSecs);
     for (const QString& folder : folders) {
-        if (!folder.startsWith(QStringLiteral(".creating-"))) {
+        if (!folder.startsWith(QStringLiteral(".creating-")) &&
+            !folder.startsWith(CompanyBackup::stagingPrefix())) {
             continue;
         }
         // A company being made by another running copy takes a moment; one untouched for longer was left

@@ -42,7 +42,8 @@ struct CompanyRepo final {
     static QStringList companyNames(QStringList folders);
     // The folders of the application folder, sorted by name ignoring case, with their list position as id.
     // Files and symbolic links are no companies. The half-made companies left by a copy that ended while
-    // making them (hidden ".creating-" folders untouched for abandonedAfterSecs) are removed first.
+    // making or restoring them (hidden ".creating-" and ".restoring-" folders untouched for
+    // abandonedAfterSecs) are removed first.
     static Res<std::vector<CompanyModel>> getCompanies();
     static constexpr qint64 abandonedAfterSecs = 600;
     static void removeAbandonedStaging(const QDir& docs, const QStringList& folders);
