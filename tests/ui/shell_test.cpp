@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -225,6 +226,71 @@ TEST_F(ShellTest, EnteringACompanyClosesThePanelsAndExitComesBackHome) {
     ASSERT_NE(home(), nullptr);
     EXPECT_TRUE(apiOf(store).getSettings().isErr()) << "the company is closed";
     EXPECT_EQ(tileNames(), QStringList{u"Echo"_s});
+}
+
+TEST_F(ShellTest, ACompanyBacksUpAndRestoresUnderAFreeNameAndAForeignFileIsRefused) {
+    seed(u"Acme"_s);
+    open();
+    test::FakePlatform platform;
+    store.notifier(platformProv).set(&platform);
+    QTemporaryDir out;
+    const QString archive = out.filePath(u"acme.zip"_s);
+    const auto alertTitle = [this] { return store.read(modalProv(ModalKind::alert)).title; };
+    const auto alertMessage = [this] {
+        const auto* msg = dynamic_cast<const MsgBody*>(store.read(modalProv(ModalKind::alert)).body.get());
+        return msg ? msg->message : store.read(modalProv(ModalKind::alert)).errMsg.value_or(QString());
+    };
+    QWidget* busy = home()->findChild<QWidget*>(u"backupBusy"_s);
+    ASSERT_NE(busy, nullptr);
+    EXPECT_FALSE(busy->isVisible());
+
+    platform.m_save = archive;
+    openMenu(tile(u"Acme"_s));
+    click(menuEntry(u"Back up…"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status(ModalKind::alert) == ModalStatus::shown; }, 20000));
+    EXPECT_EQ(alertTitle(), u"Backup Complete"_s) << alertMessage().toStdString();
+    EXPECT_TRUE(QFileInfo(archive).isFile());
+    EXPECT_FALSE(busy->isVisible());
+    store.notifier(modalProv(ModalKind::alert)).close();
+    settle();
+
+    // The backup's own name is taken: the form proposes a free one.
+    platform.m_upload = QStringList{archive};
+    click(home()->findChild<BtnBase*>(u"restore"_s));
+    ASSERT_EQ(status(ModalKind::form), ModalStatus::shown);
+    EXPECT_EQ(store.read(modalProv(ModalKind::form)).title, u"Restore Company"_s);
+    EXPECT_EQ(line(form(), u"name"_s)->text(), u"Acme (restored)"_s);
+    submit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tileNames().contains(u"Acme (restored)"_s); }, 20000));
+    EXPECT_EQ(alertTitle(), u"Restore Complete"_s);
+    EXPECT_TRUE(apiOf(store).loadCompany(test::named(u"Acme (restored)"_s, 2)).isOk());
+    apiOf(store).unloadCompany();
+    store.notifier(modalProv(ModalKind::alert)).close();
+    settle();
+
+    // A name that is taken is refused in the form, before anything starts.
+    click(home()->findChild<BtnBase*>(u"restore"_s));
+    QLineEdit* name = line(form(), u"name"_s);
+    name->selectAll();
+    QTest::keyClicks(name, u"Acme"_s);
+    submit();
+    EXPECT_EQ(status(ModalKind::form), ModalStatus::shown);
+    EXPECT_TRUE(store.read(formProv<CompanyModel>)
+                    .form.error.value_or(QString())
+                    .startsWith(u"Company directory already exists at path: "_s));
+    store.notifier(modalProv(ModalKind::form)).close();
+    settle();
+
+    QFile foreign(out.filePath(u"notes.zip"_s));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write("not an archive");
+    foreign.close();
+    platform.m_upload = QStringList{foreign.fileName()};
+    click(home()->findChild<BtnBase*>(u"restore"_s));
+    EXPECT_EQ(status(ModalKind::form), ModalStatus::closed);
+    EXPECT_EQ(alertMessage(), u"This file is not a Morvane backup."_s);
+    EXPECT_EQ(tileNames().size(), 2);
+    store.notifier(platformProv).set(nullptr);
 }
 
 TEST_F(ShellTest, ACompanyThatCannotBeOpenedShowsTheErrorAndTheExitButtonOnly) {

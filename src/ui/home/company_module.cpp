@@ -1,7 +1,9 @@
 #include "ui/home/company_module.h"
 
+#include "state/api_noti.h"
 #include "state/ent_acts.h"
 #include "state/file_acts.h"
+#include "state/modal_notifier.h"
 #include "ui/base/accessible.h"
 #include "ui/base/base_cont.h"
 #include "ui/base/base_when.h"
@@ -51,6 +53,61 @@ void del(Store& store, int position, const CompanyModel& company) {
     EntActs<CompanyModel>(store).del(position, company);
 }
 
+namespace {
+
+// The backup's own name, or the first of "{name} (restored)", "{name} (restored 2)", … that no company has.
+QString freeName(Api& api, const QString& name) {
+    const Res<std::vector<CompanyModel>> companies = api.getCompanies();
+    QStringList taken;
+    for (const CompanyModel& company : companies.value().value_or(std::vector<CompanyModel>{})) {
+        taken << company.name.value_or(QString());
+    }
+    const auto isFree = [&taken](const QString& candidate) {
+        return !taken.contains(candidate, Qt::CaseInsensitive);
+    };
+    if (isFree(name)) {
+        return name;
+    }
+    QString candidate = name + QStringLiteral(" (restored)");
+    for (int n = 2; !isFree(candidate) && n < 1000; ++n) {
+        candidate = name + QStringLiteral(" (restored %1)").arg(n);
+    }
+    return candidate;
+}
+
+} // namespace
+
+void restore(Store& store) {
+    const std::optional<QStringList> picked =
+        store.notifier(platformProv)
+            .pickForUpload(false, {QStringLiteral("zip")}, QStringLiteral("Pick a backup to restore:"),
+                           PickType::custom);
+    if (!picked || picked->isEmpty()) {
+        return;
+    }
+    const QString archive = picked->front();
+    Api& api = apiOf(store);
+    const Res<BackupInfo> info = api.readBackup(archive);
+    if (info.isErr()) {
+        store.notifier(modalProv(ModalKind::alert)).showErr(info.errorText());
+        return;
+    }
+    CompanyModel proposed;
+    proposed.name = freeName(api, info.value()->company);
+    Store* const s = &store;
+    store.notifier(formProv<CompanyModel>)
+        .showForm(
+            CompanyForm::body(CompanyFormOpts::listEdit()), EntityKindExt::toIcon(EntityKind::company),
+            [proposed] { return resOk(proposed); }, FormKind::add,
+            [s, archive, proposed](const CompanyModel& result) {
+                CompanyModel named;
+                // Creating without touching the name takes the proposed one.
+                named.name = result.name.value_or(*proposed.name);
+                return s->notifier(backupProv).restore(archive, named);
+            },
+            {}, QStringLiteral("Restore Company"));
+}
+
 } // namespace CompanyActs
 
 namespace {
@@ -94,6 +151,8 @@ CompanyTile::CompanyTile(Store& store, int position, const CompanyModel& company
         const CompanyModel current = m_item.value();
         return QList<MenuItem>{
             MenuItems::update([s, current] { CompanyActs::edit(*s, current); }),
+            MenuItem{Icon(CompanyTile::backupIcon), QStringLiteral("Back up…"),
+                     [s, current] { s->notifier(backupProv).backUp(current); }},
             MenuItems::del([s, position, current] { CompanyActs::del(*s, position, current); })};
     });
 }
@@ -188,6 +247,11 @@ CompanyModule::CompanyModule(Store& store, EnterCompany enter, QWidget* parent)
     header->setSpacing(10);
     header->addWidget(Txt::display2(store, QStringLiteral("Companies")));
     header->addStretch(1);
+    auto* busy = Txt::hint(store, busyText());
+    busy->setObjectName(QStringLiteral("backupBusy"));
+    header->addWidget(busy);
+    m_backups = store.watch(backupProv, [this, busy] { busy->setVisible(m_backups.value() > 0); });
+    busy->setVisible(m_backups.value() > 0);
     Store* const s = &store;
     auto* folder =
         new BtnBase(store, BtnSpec{.submit = [s] { FolderActs::openDocs(*s); },
@@ -195,6 +259,11 @@ CompanyModule::CompanyModule(Store& store, EnterCompany enter, QWidget* parent)
                                    .tooltip = QStringLiteral("Open company folder in file system")});
     folder->setObjectName(QStringLiteral("openFolder"));
     header->addWidget(folder);
+    auto* restore = new BtnBase(store, BtnSpec{.submit = [s] { CompanyActs::restore(*s); },
+                                               .icon = Icon(restoreIcon),
+                                               .tooltip = QStringLiteral("Restore a company from a backup")});
+    restore->setObjectName(QStringLiteral("restore"));
+    header->addWidget(restore);
     BtnBase* add = BtnIcon::add(store, [s] { CompanyActs::add(*s); });
     add->setObjectName(QStringLiteral("add"));
     header->addWidget(add);

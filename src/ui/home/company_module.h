@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/company_model.h"
+#include "state/backup_noti.h"
 #include "state/ent_list_notifier.h"
 #include "ui/theme_ref.h"
 
@@ -17,19 +18,23 @@ using EnterCompany = std::function<void(const CompanyModel& company)>;
 
 /*
  * The actions of the company list: create through the company form, rename through the name-only form (the
- * tile's own record, its folder renamed), delete after asking. A company that is open cannot be renamed or
+ * tile's own record, its folder renamed), back up to an archive, restore one as a new company, delete after
+ * asking. A company that is open cannot be renamed or
  * deleted; the data facade refuses it.
  */
 namespace CompanyActs {
 void add(Store& store);
 void edit(Store& store, const CompanyModel& company);
 void del(Store& store, int position, const CompanyModel& company);
+// Asks for a backup archive, then for the new company's name (the backup's own, or a free variant of it when
+// that is taken); the restore runs in the background and the company joins the list when done.
+void restore(Store& store);
 } // namespace CompanyActs
 
 /*
  * One company tile: a square entity button with the company icon over the name (two lines at most). It
  * follows its record's cell, so a rename shows in place. A press enters the company; a secondary press opens
- * the menu with Edit and Delete. Not draggable. Assistive technology reads the name and the kind.
+ * the menu with Edit, Back up… and Delete. Not draggable. Assistive technology reads the name and the kind.
  */
 class CompanyTile final : public QWidget {
     Q_OBJECT
@@ -37,6 +42,7 @@ class CompanyTile final : public QWidget {
 
 public:
     static constexpr qreal iconSize = 30;
+    static constexpr char16_t backupIcon = 0xF187;
 
     CompanyTile(Store& store, int position, const CompanyModel& company, EnterCompany enter,
                 QWidget* parent = nullptr);
@@ -93,7 +99,8 @@ private:
 
 /*
  * The company list of the home view: the module box (full width, 450 high, module background) with the header
- * "Companies", the open-folder and add buttons, and the grid of company tiles; the large company icon when
+ * "Companies", a busy line while a backup or restore runs, the open-folder, restore and add buttons, and the
+ * grid of company tiles; the large company icon when
  * there is no company yet. In a low window the box gives up height down to one row of tiles, and the grid
  * scrolls.
  */
@@ -106,6 +113,8 @@ public:
     // The header and one row of the largest tiles, so that scrolling can show every tile whole.
     static constexpr int minBoxHeight = 200;
     static constexpr char16_t folderIcon = 0xF07B;
+    static constexpr char16_t restoreIcon = 0xF1DA;
+    static QString busyText() { return QStringLiteral("Working on a backup…"); }
 
     CompanyModule(Store& store, EnterCompany enter, QWidget* parent = nullptr);
 
@@ -119,5 +128,6 @@ private:
     Store& m_store;
     EnterCompany m_enter;
     Watch<EntListNotifier<CompanyModel>> m_list;
+    Watch<BackupNoti> m_backups;
     WhenHost* m_host;
 };

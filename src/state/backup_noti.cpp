@@ -1,0 +1,66 @@
+#include "state/backup_noti.h"
+
+#include "state/api_noti.h"
+#include "state/ent_list_notifier.h"
+#include "state/modal_notifier.h"
+
+#include <QDate>
+#include <QDir>
+
+int BackupNoti::build(Ref&) {
+    return m_running;
+}
+
+void BackupNoti::change(int delta) {
+    m_running += delta;
+    setState(m_running);
+}
+
+void BackupNoti::backUp(const CompanyModel& company) {
+    const QString name = company.name.value_or(QString());
+    const std::optional<QString> path =
+        ref()
+            .notifier(platformProv)
+            .pickForSave(name + QLatin1Char(' ') + QDate::currentDate().toString(Qt::ISODate),
+                         QStringLiteral("zip"));
+    if (!path) {
+        return;
+    }
+    change(1);
+    const QString archive = *path;
+    fres_detail::onResult(apiOf(ref()).backUpCompany(company, archive), ref().context(),
+                          [this, archive](const ResV& written) {
+                              change(-1);
+                              ModalNotifier& alert = ref().notifier(modalProv(ModalKind::alert));
+                              if (written.isErr()) {
+                                  alert.showErr(written.errorText());
+                              } else {
+                                  alert.showPath(savedMsg(), QDir::toNativeSeparators(archive), std::nullopt,
+                                                 savedTitle(), ModalIcons::circleCheck);
+                              }
+                              return written;
+                          });
+}
+
+Res<CompanyModel> BackupNoti::restore(const QString& archive, const CompanyModel& company) {
+    const FRes<CompanyModel> job = apiOf(ref()).restoreCompany(archive, company);
+    if (job.isFinished()) {
+        return job.result();
+    }
+    change(1);
+    fres_detail::onResult(job, ref().context(), [this](const Res<CompanyModel>& restored) {
+        change(-1);
+        ModalNotifier& alert = ref().notifier(modalProv(ModalKind::alert));
+        if (restored.isErr()) {
+            alert.showErr(restored.errorText());
+            return restored;
+        }
+        if (ref().contains(listProv<CompanyModel>)) {
+            ref().notifier(listProv<CompanyModel>).add(*restored.value());
+        }
+        alert.showMsg(restoredMsg().arg(restored.value()->name.value_or(QString())), restoredTitle(),
+                      ModalIcons::circleCheck);
+        return restored;
+    });
+    return resOk(company);
+}
