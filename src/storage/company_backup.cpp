@@ -1,10 +1,9 @@
 #include "storage/company_backup.h"
 
-#include "storage/uuid.h"
+#include "storage/staging.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -15,7 +14,6 @@
 #include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <utime.h>
 #include <vector>
 #include <zip.h>
 
@@ -25,7 +23,6 @@ constexpr int backupBusyMs = 10000;
 // Kept free on the disk a restore writes to, beyond what the archive expands to.
 constexpr qint64 spareBytes = qint64{64} << 20;
 constexpr qint64 readChunk = qint64{1} << 20;
-constexpr qint64 touchEveryMs = 30000;
 constexpr zip_int64_t maxEntries = zip_int64_t{1} << 24;
 
 QString dbName() {
@@ -434,43 +431,31 @@ ResV CompanyBackup::restore(const QString& archive, const QString& target, qint6
         return resErr(QStringLiteral("Company directory already exists at path: ") + target);
     }
 
-    const QString staging = parent + QLatin1Char('/') + stagingPrefix() + Uuid::v7();
-    if (!QDir().mkpath(staging)) {
+    Staging staging(parent, stagingPrefix());
+    if (!staging.isValid()) {
         return resErr(QStringLiteral("Could not create Company directory at: ") + target + QLatin1Char('.'));
     }
-    const auto fail = [&staging](ResV failure) {
-        QDir(staging).removeRecursively();
-        return failure;
-    };
-    const QDir root(staging);
-    QElapsedTimer sinceTouch;
-    sinceTouch.start();
+    const QDir root(staging.path());
     for (const Entry& entry : entries) {
-        // Listing the companies removes staging folders untouched for a while, as left by a copy that ended:
-        // a long restore shows it is still at work.
-        if (sinceTouch.elapsed() > touchEveryMs) {
-            ::utime(QFile::encodeName(staging).constData(), nullptr);
-            sinceTouch.restart();
-        }
         const QString path = root.filePath(entry.name);
         if (entry.folder) {
             if (!QDir().mkpath(path)) {
-                return fail(resErr(damagedErr(), QStringLiteral("couldn't make folder ") + path));
+                return resErr(damagedErr(), QStringLiteral("couldn't make folder ") + path);
             }
             continue;
         }
         if (!QDir().mkpath(QFileInfo(path).path())) {
-            return fail(resErr(damagedErr(), QStringLiteral("couldn't make folder for ") + path));
+            return resErr(damagedErr(), QStringLiteral("couldn't make folder for ") + path);
         }
         if (const ResV written = extract(zip, entry, path); written.isErr()) {
-            return fail(written);
+            return written;
         }
     }
     if (const ResV checked = checkDatabase(root.filePath(dbName())); checked.isErr()) {
-        return fail(checked);
+        return checked;
     }
-    if (QFileInfo::exists(target) || !QDir().rename(staging, target)) {
-        return fail(resErr(QStringLiteral("Company directory already exists at path: ") + target));
+    if (!staging.moveTo(target)) {
+        return resErr(QStringLiteral("Company directory already exists at path: ") + target);
     }
     return resOk();
 }

@@ -11,7 +11,7 @@
 #include "storage/joins.h"
 #include "storage/repo.h"
 #include "storage/sql.h"
-#include "storage/uuid.h"
+#include "storage/staging.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -35,13 +35,6 @@ QString dirErr(const QString& path) {
 
 QString companyIdMissing() {
     return QStringLiteral("Company id is missing");
-}
-
-// Removes a company folder that a failed creation left behind.
-void cleanupOnErr(const QString& dir) {
-    if (!QDir(dir).removeRecursively()) {
-        logger().error(QStringLiteral("Couldn't delete company directory."));
-    }
 }
 
 // The default template of that file name, written to the path.
@@ -117,31 +110,27 @@ Res<CompanyModel> CompanyRepo::add(CompanyModel company, const Database::Creatio
     // The company is built in a hidden folder beside its final place and renamed into place when complete, so
     // an interrupted creation never leaves a company that lists but cannot be opened. Folders whose name
     // starts with a dot are not listed as companies.
-    const QString staging = QFileInfo(dir).path() + QStringLiteral("/.creating-") + Uuid::v7();
-    if (!QDir().mkpath(staging)) {
+    Staging staging(QFileInfo(dir).path(), stagingPrefix());
+    if (!staging.isValid()) {
         return resErr(dirErr(dir));
     }
-    const QString templates = staging + QLatin1Char('/') + templatesFolder();
+    const QString templates = staging.path() + QLatin1Char('/') + templatesFolder();
     if (!QDir().mkpath(templates)) {
-        cleanupOnErr(staging);
         return resErr(dirErr(dir + QLatin1Char('/') + templatesFolder()));
     }
     const ResV written = writeTemplates(templates);
     if (written.isErr()) {
-        cleanupOnErr(staging);
         return written.upErr<CompanyModel>();
     }
 
-    const auto opened = Database::open(staging + QStringLiteral("/database.db"), schema);
+    const auto opened = Database::open(staging.path() + QStringLiteral("/database.db"), schema);
     if (opened.isErr()) {
-        cleanupOnErr(staging);
         return resErr(
             QStringLiteral("Could not create company database, possible database initialization error."));
     }
     const std::shared_ptr<Database> db = *opened.value();
     const auto fail = [&](const QString& message) -> Res<CompanyModel> {
         db->close();
-        cleanupOnErr(staging);
         return resErr(message);
     };
 
@@ -163,8 +152,7 @@ Res<CompanyModel> CompanyRepo::add(CompanyModel company, const Database::Creatio
     if (db->close().isErr()) {
         return fail(QStringLiteral("Error while closing company database."));
     }
-    if (QFileInfo::exists(dir) || !QDir().rename(staging, dir)) {
-        cleanupOnErr(staging);
+    if (!staging.moveTo(dir)) {
         return resErr(dirErr(dir));
     }
     return stored;
@@ -226,16 +214,12 @@ QStringList CompanyRepo::companyNames(QStringList folders) {
 }
 
 void CompanyRepo::removeAbandonedStaging(const QDir& docs, const QStringList& folders) {
-    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-abandonedAfterSecs);
     for (const QString& folder : folders) {
-        if (!folder.startsWith(QStringLiteral(".creating-")) &&
-            !folder.startsWith(CompanyBackup::stagingPrefix())) {
+        if (!folder.startsWith(stagingPrefix()) && !folder.startsWith(CompanyBackup::stagingPrefix())) {
             continue;
         }
-        // A company being made by another running copy takes a moment; one untouched for longer was left
-        // by a copy that ended while making it.
         const QString path = docs.filePath(folder);
-        if (QFileInfo(path).lastModified().toUTC() < before && !QDir(path).removeRecursively()) {
+        if (Staging::isAbandoned(path, abandonedAfterSecs) && !QDir(path).removeRecursively()) {
             logger().error(QStringLiteral("couldn't remove an abandoned company folder: ") + path);
         }
     }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -732,6 +733,29 @@ TEST_F(CompanyApiTest, ListingRemovesOnlyTheCompaniesAbandonedHalfMade) {
     EXPECT_FALSE(QFileInfo::exists(abandoned));
     EXPECT_TRUE(QFileInfo::exists(making)) << "another copy may be making it now";
     QDir(making).removeRecursively();
+
+    // A staging folder's lock tells at once: gone with its process, or held by a running one however old.
+    QProcess ended;
+    ended.start(u"true"_s);
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    const QString crashed = docsDir() + u"/.restoring-crashed"_s;
+    ASSERT_TRUE(QDir().mkpath(crashed + u"/Files"_s));
+    QFile lock(crashed + u"/.morvane.lock"_s);
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(endedPid) + "\nmorvane\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+    const QString running = docsDir() + u"/.creating-running"_s;
+    ASSERT_TRUE(QDir().mkpath(running));
+    QLockFile held(running + u"/.morvane.lock"_s);
+    ASSERT_TRUE(held.tryLock(0));
+    ASSERT_EQ(QProcess::execute(u"touch"_s, {u"-d"_s, u"1 hour ago"_s, running}), 0);
+    ASSERT_TRUE(m_api.getCompanies().hasValue());
+    EXPECT_FALSE(QFileInfo::exists(crashed));
+    EXPECT_TRUE(QFileInfo::exists(running));
+    held.unlock();
+    QDir(running).removeRecursively();
 }
 
 TEST_F(CompanyApiTest, FoldersThatHoldNoUsableCompanyFailToOpen) {

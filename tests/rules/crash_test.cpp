@@ -1,25 +1,33 @@
 // Crash safety of the stock and accounting rules on a real company folder. A child process runs procurements,
-// invoice saves, archiving and company creations in a loop; the parent kills it with SIGKILL at a random
+// invoice saves, archiving, company creations, backups of the company while it writes and restores of those
+// backups in a loop; the parent kills it with SIGKILL at a random
 // moment, then opens the database and checks its integrity and the invariants every committed state must
 // hold:
 //   - every movement is procured completely (status, stamp, its boxes and stock changes) or not at all;
 //   - every product's stock equals the content of its boxes (stock starts at 0 and moves only with boxes);
 //   - every invoice's stored subtotal, charge amounts and total are those of its stored items;
-//   - every company folder that lists opens as a whole company, or fails with the creation message.
-// Usage: crash_test <runs> [seed]. Prints "CRASH runs=<n> integrity_failures=<k> invariant_failures=<m>"
-// and exits with 1 when anything failed.
+//   - every company folder that lists opens as a whole company, or fails with the creation message;
+//   - once the companies are listed, no half-made company (a hidden staging folder) is left.
+// Usage: crash_test <runs> [seed]. Prints
+// "CRASH runs=<n> integrity_failures=<k> invariant_failures=<m> orphan_folders=<o>" and exits with 1 when
+// anything failed.
 #include "io/no_platform.h"
+#include "io/paths.h"
 #include "rules/exact_math.h"
 #include "rules/invoice_ext.h"
 #include "rules/invoice_rules.h"
 #include "rules/movement_repo.h"
+#include "storage/company_backup.h"
 #include "storage/company_repo.h"
 #include "storage/current_company.h"
 #include "storage/entity_repo.h"
 #include "storage/file_prov.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <chrono>
@@ -50,6 +58,15 @@ public:
         return company;
     }
 };
+
+QString docsDir() {
+    return *Paths::docs().value();
+}
+
+// Beside the application folder, as a user's backups would be.
+QString backupsDir() {
+    return QFileInfo(docsDir()).path() + QStringLiteral("/Backups");
+}
 
 CompanyModel company(const QString& name) {
     CompanyModel out;
@@ -138,10 +155,14 @@ public:
             boxes(false);
         } else if (op < 72) {
             boxes(true);
-        } else if (op < 95) {
+        } else if (op < 90) {
             invoice();
-        } else {
+        } else if (op < 94) {
             newCompany();
+        } else if (op < 97) {
+            backUp();
+        } else {
+            restore();
         }
     }
 
@@ -269,6 +290,31 @@ private:
             record.id ? InvoiceRules::update(m_db, record) : InvoiceRules::add(m_db, record);
         if (saved.isErr()) {
             fail(QStringLiteral("child: invoice: ") + saved.errorText());
+        }
+    }
+
+    // A backup of the company the workload writes, made while its own connection stays open.
+    void backUp() {
+        const ResV written =
+            CompanyBackup::write(docsDir() + QLatin1Char('/') + companyName, companyName,
+                                 backupsDir() + QStringLiteral("/Crash ") + tag() + QStringLiteral(".zip"));
+        if (written.isErr()) {
+            fail(QStringLiteral("child: backup: ") + written.errorText());
+        }
+    }
+
+    // The newest complete backup restored as a new company.
+    void restore() {
+        const QStringList archives =
+            QDir(backupsDir()).entryList({QStringLiteral("*.zip")}, QDir::Files, QDir::Time);
+        if (archives.isEmpty()) {
+            backUp();
+            return;
+        }
+        const ResV restored = CompanyBackup::restore(backupsDir() + QLatin1Char('/') + archives.front(),
+                                                     docsDir() + QStringLiteral("/Restored ") + tag());
+        if (restored.isErr()) {
+            fail(QStringLiteral("child: restore: ") + restored.errorText());
         }
     }
 
@@ -569,6 +615,7 @@ ResV setUp() {
         return opened.upErr<Unit>();
     }
     Database& db = **opened.value();
+    QDir().mkpath(backupsDir());
     for (const auto& [name, kind] : {std::pair{QStringLiteral("Store"), RelationKind::own},
                                      std::pair{QStringLiteral("Supplier"), RelationKind::other}}) {
         AddressModel address;
@@ -657,9 +704,17 @@ int runParent(int runs, quint32 seed) {
         db.close();
     }
     fail(QStringLiteral("invariant failures by kind: ") + checker.summary());
-    std::printf("CRASH runs=%d integrity_failures=%d invariant_failures=%d\n", runs, integrityFailures,
-                invariantFailures);
-    return integrityFailures == 0 && invariantFailures == 0 ? 0 : 1;
+    // Listing the companies removes what the killed creations and restores left; whatever stays is an orphan.
+    CompanyRepo::getCompanies();
+    const QStringList orphans = QDir(docsDir())
+                                    .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
+                                    .filter(QRegularExpression(QStringLiteral("^\\.")));
+    for (const QString& orphan : orphans) {
+        fail(QStringLiteral("left behind: ") + orphan);
+    }
+    std::printf("CRASH runs=%d integrity_failures=%d invariant_failures=%d orphan_folders=%d\n", runs,
+                integrityFailures, invariantFailures, int(orphans.size()));
+    return integrityFailures == 0 && invariantFailures == 0 && orphans.isEmpty() ? 0 : 1;
 }
 
 } // namespace
