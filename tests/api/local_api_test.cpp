@@ -6,15 +6,18 @@
 #include "storage/company_repo.h"
 #include "support/test_support.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLockFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -719,6 +722,61 @@ TEST_F(CompanyApiTest, OneRunningCopyWritesACompanyAtATime) {
                                            ->query(u"PRAGMA journal_mode;"_s);
     ASSERT_TRUE(mode.hasValue());
     EXPECT_EQ(mode.value()->front().value(u"journal_mode"_s), DbValue(u"wal"_s));
+}
+
+// Run by OneCompanyIsOpenInOneProcessAtATime as the other process: opens the company named in
+// MORVANE_HOLD_COMPANY, says so, and keeps it open until its input ends.
+TEST(CompanyHolder, HoldsTheCompanyUntilItsInputEnds) {
+    const QString name = qEnvironmentVariable("MORVANE_HOLD_COMPANY");
+    if (name.isEmpty()) {
+        GTEST_SKIP() << "only run as the second process of a test";
+    }
+    StateCompany state;
+    test::FakePlatform platform;
+    LocalApi api(state, platform);
+    const Res<CompanyModel> held = api.loadCompany(named(name));
+    std::printf("%s\n", held.isOk() ? "held" : qPrintable(held.errorText()));
+    std::fflush(stdout);
+    char byte = 0;
+    while (std::fread(&byte, 1, 1, stdin) == 1) {
+    }
+    api.unloadCompany();
+}
+
+TEST_F(CompanyApiTest, OneCompanyIsOpenInOneProcessAtATime) {
+    ASSERT_TRUE(create(u"Acme"_s).isOk());
+    const auto startHolder = [](QProcess& holder) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"MORVANE_TEST_HOME"_s, qEnvironmentVariable("HOME"));
+        env.insert(u"MORVANE_HOLD_COMPANY"_s, u"Acme"_s);
+        holder.setProcessEnvironment(env);
+        holder.start(QCoreApplication::applicationFilePath(),
+                     {u"--gtest_filter=CompanyHolder.HoldsTheCompanyUntilItsInputEnds"_s});
+        ASSERT_TRUE(holder.waitForStarted());
+        QByteArray said;
+        while (!said.contains("held\n") && holder.waitForReadyRead(30000)) {
+            said += holder.readAllStandardOutput();
+        }
+        ASSERT_TRUE(said.contains("held\n")) << said.toStdString();
+    };
+
+    // Refused while the other process holds it; taken once it has closed it and ended.
+    QProcess holder;
+    startHolder(holder);
+    EXPECT_EQ(m_api.loadCompany(named(u"Acme"_s)).error(), Api::openElsewhereErr());
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(30000));
+    EXPECT_TRUE(m_api.loadCompany(named(u"Acme"_s)).isOk());
+    m_api.unloadCompany();
+
+    // Taken over from a process killed while holding it.
+    QProcess killed;
+    startHolder(killed);
+    EXPECT_EQ(m_api.loadCompany(named(u"Acme"_s)).error(), Api::openElsewhereErr());
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(30000));
+    const Res<CompanyModel> taken = m_api.loadCompany(named(u"Acme"_s));
+    EXPECT_TRUE(taken.isOk()) << taken.errorText().toStdString();
 }
 
 TEST_F(CompanyApiTest, ListingRemovesOnlyTheCompaniesAbandonedHalfMade) {

@@ -2,16 +2,17 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
-// Every test process runs with a temporary HOME (and so a temporary Documents folder) and a Qt application.
+// Every test process runs with a temporary HOME (and so a temporary Documents folder) and a Qt application. A
+// test that starts a second process of its own executable hands it its HOME in MORVANE_TEST_HOME.
 int main(int argc, char** argv) {
     QTemporaryDir home;
     if (!home.isValid()) {
         return 2;
     }
-    qputenv("HOME", home.path().toUtf8());
+    const QByteArray shared = qgetenv("MORVANE_TEST_HOME");
+    qputenv("HOME", shared.isEmpty() ? home.path().toUtf8() : shared);
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_DOCUMENTS_DIR");
     qputenv("QT_QPA_PLATFORM", "offscreen");
