@@ -272,8 +272,8 @@ Res<Entry> checkEntry(zip_t* zip, zip_uint64_t index) {
     const bool badPart = std::any_of(parts.cbegin(), parts.cend(), [](const QString& part) {
         return part.isEmpty() || part == QStringLiteral(".") || part == QStringLiteral("..");
     });
-    const bool absolute = name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-                          name.contains(QLatin1Char(':')) || name.contains(QChar());
+    // Only "/" separates folders here: a backslash or a colon is part of a name, as the backup found it.
+    const bool absolute = name.startsWith(QLatin1Char('/')) || name.contains(QChar());
     if (path.isEmpty() || badPart || absolute) {
         return resErr(unsafeErr(name));
     }
@@ -342,7 +342,9 @@ ResV checkDatabase(const QString& path) {
 } // namespace
 
 ResV CompanyBackup::write(const QString& companyFolder, const QString& company, const QString& archive) {
-    QTemporaryDir scratch(QFileInfo(archive).absolutePath() + QStringLiteral("/.morvane-backup-XXXXXX"));
+    // The copy of the database waits in the system's temporary folder, never in the user's folders, where a copy
+    // that ended half-way would leave it.
+    QTemporaryDir scratch;
     if (!scratch.isValid()) {
         return resErr(writeErr(), scratch.errorString());
     }

@@ -117,6 +117,8 @@ protected:
         ASSERT_TRUE(EntityRepo::addTxn(db(), vendor).isOk());
         writeFile(companyDir() + QStringLiteral("/Files/1/notes.txt"), QByteArray(5000, 'n'));
         writeFile(companyDir() + QStringLiteral("/Files/1/photo.jpg"), QByteArray("\xFF\xD8\xFF jpeg"));
+        // Only "/" separates folders: these characters are part of a name here.
+        writeFile(companyDir() + QStringLiteral("/Files/1/odd\\name: 2.txt"), QByteArray("odd"));
         QDir().mkpath(companyDir() + QStringLiteral("/Files/Empty"));
         QFile::link(QStringLiteral("/etc"), companyDir() + QStringLiteral("/Files/outside"));
         const ResV written = CompanyBackup::write(companyDir(), *m_current.m_company.name, archive());
@@ -151,6 +153,7 @@ TEST_F(CompanyBackupTest, AnOpenCompanyRestoresUnderANewNameWithTheSameRowsAndFi
     expected.erase(QStringLiteral("Files/outside"));
     EXPECT_EQ(tree(target(QStringLiteral("Restored"))), expected);
     EXPECT_TRUE(expected.count(QStringLiteral("Files/Empty")));
+    EXPECT_TRUE(expected.count(QStringLiteral("Files/1/odd\\name: 2.txt")));
     EXPECT_TRUE(expected.count(QStringLiteral("Templates/invoice.typ")));
     // The staging folder went into place; no leftovers beside it.
     for (const QString& name : docsListing()) {
