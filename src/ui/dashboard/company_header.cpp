@@ -2,6 +2,7 @@
 
 #include "io/paths.h"
 #include "state/api_noti.h"
+#include "state/backup_noti.h"
 #include "state/ent_acts.h"
 #include "state/file_acts.h"
 #include "state/modal_notifier.h"
@@ -173,6 +174,9 @@ CompanyHeader::CompanyHeader(Store& store, QWidget* parent)
     button(
         Icon(folderIcon), QStringLiteral("Open company folder in file system"),
         [s] { FolderActs::openCompany(*s); }, QStringLiteral("openFolder"));
+    button(
+        Icon(backupIcon), QStringLiteral("Back up this company"),
+        [s] { s->notifier(backupProv).backUp(s->read(compProv)); }, QStringLiteral("backUp"));
     row->addStretch(1);
     m_company =
         store.watch(compProv, [this] { m_name->setText(m_company.value().name.value_or(QString())); });

@@ -62,8 +62,8 @@ private:
 
 /*
  * The top of the dashboard canvas: a row, 10 apart, of the company logo, the company name in header style,
- * and the buttons "Pick company logo", "Edit company details" and "Open company folder in file system".
- * Follows the current company (compProv).
+ * and the buttons "Pick company logo", "Edit company details", "Open company folder in file system" and "Back
+ * up this company". Follows the current company (compProv).
  */
 class CompanyHeader final : public QWidget {
     Q_OBJECT
@@ -73,6 +73,7 @@ public:
     static constexpr char16_t logoIcon = 0xF03E;
     static constexpr char16_t editIcon = 0xF303;
     static constexpr char16_t folderIcon = 0xF07B;
+    static constexpr char16_t backupIcon = 0xF187;
 
     explicit CompanyHeader(Store& store, QWidget* parent = nullptr);
 
