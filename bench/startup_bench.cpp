@@ -1,6 +1,7 @@
 // Starting the application, offscreen: from the start of a new process to the first complete paint of the
 // home view listing 20 companies, as main() starts it (time zone, toolkit, bundled fonts, licences, store,
-// window). Against the floor of the same binary starting the toolkit and painting one plain window. Each
+// window). Against the floor of the same binary starting the toolkit and painting the smallest window with
+// text (a label), which is what any window pays for the toolkit and the system's fonts. Each
 // start is a fresh process (this program run again with --child), timed from the parent's clock reading just
 // before it starts the child to the child's reading at the paint. Medians of many starts.
 #include "bench/generate.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -77,8 +79,9 @@ private:
 
 int child(int argc, char** argv, bool full, qint64 startNs) {
     if (!full) {
+        // The smallest window that shows text, as every window of an application does.
         QApplication app(argc, argv);
-        QWidget window;
+        QLabel window(QStringLiteral("Hello"));
         window.resize(1280, 800);
         PaintProbe probe(startNs, [] { return true; });
         window.installEventFilter(&probe);
@@ -116,9 +119,11 @@ double start(const QString& self, bool full) {
         fail(QStringLiteral("a start failed: ") + QString::fromUtf8(process.readAllStandardError()));
     }
     bool ok = false;
-    const double ms = QString::fromUtf8(process.readAllStandardOutput()).trimmed().toDouble(&ok);
+    // The time is the last line; the application's log lines may come before it.
+    const QString said = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    const double ms = said.section(QLatin1Char('\n'), -1).toDouble(&ok);
     if (!ok) {
-        fail(QStringLiteral("a start printed no time"));
+        fail(QStringLiteral("a start printed no time: ") + said);
     }
     return ms;
 }

@@ -103,17 +103,30 @@ AppVersionNoti::AppVersionNoti() = default;
 AppVersionNoti::~AppVersionNoti() = default;
 
 AsyncState<AppVersion> AppVersionNoti::build(Ref& ref) {
-    if (!m_network) {
-        m_network = std::make_unique<QNetworkAccessManager>();
-    }
     const QString current = QCoreApplication::applicationVersion();
-    FResExt::match(
-        VersionCheck::latest(*m_network, ref.read(versionSourceProv)), ref.context(),
-        [this, current](const QString& error) {
-            setState(AsyncState<AppVersion>::data(AppVersion::of(current, resErr(error))));
-        },
-        [this, current](const QString& latest) {
-            setState(AsyncState<AppVersion>::data(AppVersion::of(current, resOk(latest))));
-        });
+    const VersionSource source = ref.read(versionSourceProv);
+    const quint64 attempt = ++m_attempt;
+    // Started once the window has shown: setting up the network and its encryption is no part of the first
+    // frame.
+    QTimer::singleShot(startDelay, ref.context(), [this, current, source, attempt] {
+        if (attempt != m_attempt) {
+            return;
+        }
+        if (!m_network) {
+            m_network = std::make_unique<QNetworkAccessManager>();
+        }
+        FResExt::match(
+            VersionCheck::latest(*m_network, source), this->ref().context(),
+            [this, current, attempt](const QString& error) {
+                if (attempt == m_attempt) {
+                    setState(AsyncState<AppVersion>::data(AppVersion::of(current, resErr(error))));
+                }
+            },
+            [this, current, attempt](const QString& latest) {
+                if (attempt == m_attempt) {
+                    setState(AsyncState<AppVersion>::data(AppVersion::of(current, resOk(latest))));
+                }
+            });
+    });
     return AsyncState<AppVersion>::loading();
 }

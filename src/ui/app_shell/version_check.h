@@ -49,8 +49,8 @@ FRes<QString> latest(QNetworkAccessManager& network, const VersionSource& source
 } // namespace VersionCheck
 
 /*
- * appVersionProv's notifier: the outcome of the version check, started the first time the home view shows it
- * and kept for the rest of the run. The running version is the application's own.
+ * appVersionProv's notifier: the outcome of the version check, started shortly after the home view first
+ * shows it and kept for the rest of the run. The running version is the application's own.
  */
 class AppVersionNoti final : public Notifier<AsyncState<AppVersion>> {
 public:
@@ -60,8 +60,13 @@ public:
 protected:
     AsyncState<AppVersion> build(Ref& ref) override;
 
+    // How long after the first read the check starts.
+    static constexpr std::chrono::milliseconds startDelay{250};
+
 private:
     std::unique_ptr<QNetworkAccessManager> m_network;
+    // Tells the check of the latest build from one an invalidation made stale.
+    quint64 m_attempt = 0;
 };
 
 inline constexpr Prov<AppVersionNoti> appVersionProv{Life::keepAlive};
