@@ -4,6 +4,8 @@
 
 # The binary, and the pinned Typst in Morvane's own programs folder, where Proc looks before the search path.
 install(TARGETS morvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Its libraries are the system's: none of the run path qt_standard_project_setup() gives for libraries of its own.
+set_target_properties(morvane PROPERTIES INSTALL_RPATH "")
 install(PROGRAMS "${MORVANE_TYPST_DIR}/typst" DESTINATION ${MORVANE_OWN_PROGRAMS_DIR})
 
 # The desktop entry, the AppStream metadata and the icon, each named after the application's id. The release's
@@ -47,21 +49,24 @@ install(FILES
     assets/licenses/sqlite.txt
     DESTINATION ${MORVANE_DOC_DIR})
 
-# The Debian package. dpkg-shlibdeps finds the packages of the libraries the binary links (among them Qt SVG,
-# which brings the SVG image plugin); what it loads at run time is named here: Qt's platform plugins (X11,
-# offscreen), its image plugins (the WebP help pictures and attachments), the monospaced font of the code texts,
-# and libzip of the backups, named here as long as the binary does not link it.
+# The Debian package. dpkg-shlibdeps finds the packages of the libraries the binary links (libqt6gui6 brings the
+# X11 and offscreen platform plugins); what the binary loads at run time is named here: Qt's image plugins (the
+# WebP help pictures and attachments), Qt SVG's icon engine (the SVG icons of the desktop's icon theme in the file
+# dialogs), the monospaced font of the code texts, and libzip of the backups, named here as long as the binary
+# does not link it.
 set(MORVANE_PACKAGE_MAINTAINER "Morvane <packages@${MORVANE_WEB_HOST}>"
     CACHE STRING "Maintainer field of the Debian package")
 set(CPACK_PACKAGE_NAME morvane)
 set(CPACK_PACKAGE_VENDOR Morvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Catalogue, stock, invoices and payments for small businesses")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Morvane keeps the records of a small trading or manufacturing business: a catalogue with stock, boxes and \
-lots, an address book, invoices with exact money totals and their payments, stock movements, attachments, \
-invoices and delivery notes as PDF typeset by Typst from editable templates, and every list exported as CSV. \
-Each company is a folder with one SQLite database.")
+# Debian shows the description as it is, so its lines are kept short.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Morvane keeps the records of a small trading or manufacturing business: a"
+    "catalogue with stock, boxes and lots, an address book, invoices with exact"
+    "money totals and their payments, stock movements, attachments, invoices and"
+    "delivery notes as PDF typeset by Typst from editable templates, and every"
+    "list exported as CSV. Each company is a folder with one SQLite database.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://${MORVANE_WEB_HOST}/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -73,7 +78,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, qt6-image-formats-plugins, fonts-dejavu-core, libzip4")
+    "qt6-image-formats-plugins, libqt6svg6, fonts-dejavu-core, libzip4")
 # Wayland without XWayland, and opening web pages and files in other programs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils")
 include(CPack)
