@@ -3,6 +3,7 @@
 #include "core/logger.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -16,11 +17,27 @@ QString startError() {
 
 } // namespace
 
+QStringList Proc::ownFolders() {
+    if (!QCoreApplication::instance()) {
+        return {};
+    }
+    // MORVANE_OWN_PROGRAMS: that folder relative to the installed binary's folder.
+    return {
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" MORVANE_OWN_PROGRAMS))};
+}
+
+QString Proc::find(const QStringList& folders) {
+    // An empty list of folders makes findExecutable() search the search path, which comes next anyway.
+    const QString own = QStandardPaths::findExecutable(programName(), folders);
+    return own.isEmpty() ? QStandardPaths::findExecutable(programName()) : own;
+}
+
 FRes<ProcResult> Proc::run(const QStringList& args) {
-    const QString program = QStandardPaths::findExecutable(programName());
+    const QString program = find(ownFolders());
     if (program.isEmpty()) {
-        return FResExt::ready(Res<ProcResult>(
-            resErr(startError(), programName() + QStringLiteral(" not found on the search path"))));
+        return FResExt::ready(Res<ProcResult>(resErr(
+            startError(),
+            programName() + QStringLiteral(" not found in the application's folder or on the search path"))));
     }
 
     auto promise = std::make_shared<QPromise<Res<ProcResult>>>();

@@ -25,12 +25,21 @@ struct TypstVersion final {
 };
 
 /*
- * Proc runs the outside program Typst, found on the search path, as a child process with the given argument
- * list (never through a shell), in the application's environment and working directory. The process is
- * watched from the event loop, so the user-interface thread goes on while it runs; call from that thread.
+ * Proc runs the outside program Typst as a child process with the given argument list (never through a
+ * shell), in the application's environment and working directory. The Typst an installation ships in its own
+ * folder comes first, the one on the search path after it. The process is watched from the event loop, so the
+ * user-interface thread goes on while it runs; call from that thread.
  */
 struct Proc final {
     static QString programName() { return QStringLiteral("typst"); }
+
+    // The folders searched before the search path: the installation's own programs folder, found from the
+    // folder of the running binary (installed: bin/../libexec/morvane). Empty before the application object
+    // exists.
+    static QStringList ownFolders();
+    // The first executable of the program's name in the folders, in their order, then on the search path;
+    // empty when there is none.
+    static QString find(const QStringList& folders);
 
     // Success with the result when the exit code is 0; "Process Error: {error output}" otherwise, and
     // "Couldn't run process." when it cannot be started.

@@ -7,6 +7,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
+#include <ostream>
+
+// Failures show a version as "0.10.0".
+void PrintTo(const TypstVersion& version, std::ostream* out) {
+    *out << version.major << '.' << version.minor << '.' << version.patch;
+}
 
 namespace {
 
@@ -116,4 +123,64 @@ TEST(Proc, ParseVersion) {
          {"", "typst", "typst v0.10.0", "other 0.10.0", "typst 0.10", "typst 99999999999.1.0"}) {
         EXPECT_EQ(Proc::parseVersion(QString::fromUtf8(text)), std::nullopt) << text;
     }
+}
+
+namespace {
+
+// Puts a script named typst into the folder that prints the version line, executable or not.
+void writeTypst(const QString& folder, const QByteArray& version, bool executable = true) {
+    QFile file(folder + QStringLiteral("/typst"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\necho 'typst " + version + " (test)'\n");
+    file.close();
+    QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
+    if (executable) {
+        permissions |= QFile::ExeOwner;
+    }
+    ASSERT_TRUE(file.setPermissions(permissions));
+}
+
+// The version the found program prints; nothing when no program was found.
+std::optional<TypstVersion> versionOf(const QString& program) {
+    if (program.isEmpty()) {
+        return std::nullopt;
+    }
+    QProcess process;
+    process.start(program, {QStringLiteral("--version")});
+    if (!process.waitForFinished()) {
+        return std::nullopt;
+    }
+    return Proc::parseVersion(QString::fromUtf8(process.readAllStandardOutput()));
+}
+
+} // namespace
+
+// An installation's own Typst wins over the one on the search path; a folder without an executable Typst is
+// passed over.
+TEST(Proc, FindLooksInTheOwnFoldersBeforeTheSearchPath) {
+    QTemporaryDir searchPath, own, other, notExecutable;
+    writeTypst(searchPath.path(), "0.9.0");
+    writeTypst(own.path(), "0.10.0");
+    writeTypst(other.path(), "0.11.0");
+    writeTypst(notExecutable.path(), "0.12.0", false);
+    const QString missing = own.filePath(QStringLiteral("missing"));
+    PathGuard path(searchPath.path().toUtf8());
+
+    const struct {
+        QStringList folders;
+        TypstVersion found;
+    } cases[] = {
+        {{own.path()}, {0, 10, 0}},
+        {{other.path(), own.path()}, {0, 11, 0}},
+        {{missing, notExecutable.path(), own.path()}, {0, 10, 0}},
+        {{notExecutable.path()}, {0, 9, 0}},
+        {{missing}, {0, 9, 0}},
+        {{}, {0, 9, 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(versionOf(Proc::find(c.folders)), c.found) << c.folders.join(u' ').toStdString();
+    }
+
+    PathGuard emptyPath("");
+    EXPECT_EQ(Proc::find({missing, notExecutable.path()}), QString());
 }
