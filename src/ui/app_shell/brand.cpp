@@ -2,14 +2,34 @@
 
 #include "io/assets.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QSvgRenderer>
 
 namespace Brand {
 
-QImage image(const QString& asset) {
+QImage image(const QString& asset, int height) {
     const Res<QByteArray> bytes = Assets::load(asset);
     if (bytes.isErr()) {
         return {};
+    }
+    if (asset.endsWith(QStringLiteral(".svg"))) {
+        // Drawn at the size it is shown at, for the screen's pixel density; no image reader is involved.
+        QSvgRenderer renderer(*bytes.value());
+        if (!renderer.isValid() || height <= 0) {
+            logger().error(QStringLiteral("couldn't draw image asset: ") + asset);
+            return {};
+        }
+        const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+        const QSizeF size =
+            QSizeF(renderer.defaultSize()).scaled(QSizeF(1e9, height * ratio), Qt::KeepAspectRatio);
+        QImage drawn(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        renderer.render(&painter);
+        painter.end();
+        drawn.setDevicePixelRatio(ratio);
+        return drawn;
     }
     QImage out;
     if (!out.loadFromData(*bytes.value())) {

@@ -7,7 +7,7 @@
 BrandView::BrandView(Store& store, const QString& asset, int height, bool tint, QWidget* parent)
     : QWidget(parent)
     , m_theme(store, this, [this] { restyle(); })
-    , m_image(Brand::image(asset))
+    , m_image(Brand::image(asset, height))
     , m_height(height)
     , m_tint(tint) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

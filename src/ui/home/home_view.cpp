@@ -52,7 +52,7 @@ HomeView::HomeView(Store& store, HomeActions actions, QWidget* parent)
 
     auto* brand = new QVBoxLayout;
     brand->setSpacing(5);
-    brand->addWidget(new BrandView(store, Brand::icon(), 111), 0, Qt::AlignHCenter);
+    brand->addWidget(new BrandView(store, Brand::iconSvg(), 111), 0, Qt::AlignHCenter);
     brand->addWidget(new Txt(store, TxtRole::custom, QStringLiteral("  morvane"),
                              TxtOpts{.align = Qt::AlignHCenter, .style = wordStyle}));
     column->addLayout(brand);
