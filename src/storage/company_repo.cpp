@@ -213,18 +213,6 @@ QStringList CompanyRepo::companyNames(QStringList folders) {
     return folders;
 }
 
-void CompanyRepo::removeAbandonedStaging(const QDir& docs, const QStringList& folders) {
-    for (const QString& folder : folders) {
-        if (!folder.startsWith(stagingPrefix()) && !folder.startsWith(CompanyBackup::stagingPrefix())) {
-            continue;
-        }
-        const QString path = docs.filePath(folder);
-        if (Staging::isAbandoned(path, abandonedAfterSecs) && !QDir(path).removeRecursively()) {
-            logger().error(QStringLiteral("couldn't remove an abandoned company folder: ") + path);
-        }
-    }
-}
-
 Res<std::vector<CompanyModel>> CompanyRepo::getCompanies() {
     const Res<QDir> docs = Files::docsDir();
     if (docs.isErr()) {
@@ -233,7 +221,8 @@ Res<std::vector<CompanyModel>> CompanyRepo::getCompanies() {
     // Hidden folders are read too: whether a folder is hidden depends on the system, its name does not.
     const QStringList folders = docs.value()->entryList(
         QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::NoSort);
-    removeAbandonedStaging(*docs.value(), folders);
+    Staging::removeAbandoned(*docs.value(), {stagingPrefix(), CompanyBackup::stagingPrefix()},
+                             abandonedAfterSecs);
     QStringList names = companyNames(folders);
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int order = a.compare(b, Qt::CaseInsensitive);

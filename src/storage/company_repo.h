@@ -45,10 +45,9 @@ struct CompanyRepo final {
     // making or restoring them (hidden ".creating-" and ".restoring-" folders untouched for
     // abandonedAfterSecs) are removed first.
     static Res<std::vector<CompanyModel>> getCompanies();
-    // A staging folder without a lock (made by an older version) is abandoned once untouched this long.
+    // A staging folder whose lock cannot be read, or that has none, is abandoned once untouched this long.
     static constexpr qint64 abandonedAfterSecs = 600;
     static QString stagingPrefix() { return QStringLiteral(".creating-"); }
-    static void removeAbandonedStaging(const QDir& docs, const QStringList& folders);
     // The company's existing database; a folder without one fails and is left as it was, and a file SQLite
     // cannot open fails with SQLite's reason after the fixed message.
     static Res<std::shared_ptr<Database>> openDb(const CompanyModel& company);

@@ -4,66 +4,95 @@
 #include "storage/uuid.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <cerrno>
 #include <signal.h>
 
-Staging::Staging(const QString& parent, const QString& prefix)
-    : m_path(parent + QLatin1Char('/') + prefix + Uuid::v7()) {
-    if (!QDir().mkpath(m_path)) {
+namespace {
+
+// Fresh names are tried again when one cannot be locked or made (a clash with a lister's clean-up).
+constexpr int attempts = 3;
+
+bool untouchedFor(const QString& path, qint64 secs) {
+    return QFileInfo(path).lastModified().toUTC() < QDateTime::currentDateTimeUtc().addSecs(-secs);
+}
+
+// Whether the lock was left by a copy that ended. Read, never taken.
+bool isStale(const QString& lockPath, qint64 untouchedSecs) {
+    const QLockFile probe(lockPath);
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    if (probe.getLockInfo(&pid, &host, &app) && pid > 0 && host == QSysInfo::machineHostName()) {
+        return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    }
+    // Written only in part, or by another machine sharing the folder.
+    return untouchedFor(lockPath, untouchedSecs);
+}
+
+} // namespace
+
+Staging::Staging(const QString& parent, const QString& prefix) {
+    if (!QDir().mkpath(parent)) {
         return;
     }
-    auto lock = std::make_unique<QLockFile>(m_path + QLatin1Char('/') + lockName());
-    // Only a lock whose process has ended is stale, however long the building takes.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-        QDir(m_path).removeRecursively();
-        return;
+    for (int i = 0; i < attempts && !m_lock; ++i) {
+        const QString path = parent + QLatin1Char('/') + prefix + Uuid::v7();
+        auto lock = std::make_unique<QLockFile>(path + lockSuffix());
+        // Only a lock whose process has ended is stale, however long the building takes.
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(0) || !QDir().mkdir(path)) {
+            continue;
+        }
+        m_path = path;
+        m_lock = std::move(lock);
     }
-    m_lock = std::move(lock);
 }
 
 Staging::~Staging() {
     if (m_lock) {
-        m_lock.reset();
         if (!QDir(m_path).removeRecursively()) {
             logger().error(QStringLiteral("couldn't remove a company folder left by a failure: ") + m_path);
         }
+        m_lock.reset();
     }
 }
 
 bool Staging::moveTo(const QString& target) {
-    if (!m_lock || QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
-        return false;
-    }
-    // Unlocked first: the lock must not move into the company. Meanwhile the folder counts as recently
-    // touched, so no listing takes it for abandoned.
-    m_lock->unlock();
-    if (!QDir().rename(m_path, target)) {
-        if (!m_lock->tryLock(0)) {
-            m_lock.reset();
-            QDir(m_path).removeRecursively();
-        }
+    if (!m_lock || QFileInfo::exists(target) || QFileInfo(target).isSymLink() ||
+        !QDir().rename(m_path, target)) {
         return false;
     }
     m_lock.reset();
     return true;
 }
 
-bool Staging::isAbandoned(const QString& folder, qint64 untouchedSecs) {
-    const QString lockPath = folder + QLatin1Char('/') + lockName();
-    if (QFileInfo::exists(lockPath)) {
-        // Read, never taken: a lock released meanwhile means the folder is being moved into place.
-        const QLockFile probe(lockPath);
-        qint64 pid = 0;
-        QString host;
-        QString app;
-        if (!probe.getLockInfo(&pid, &host, &app) || pid <= 0 || host != QSysInfo::machineHostName()) {
-            return false;
-        }
-        return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+void Staging::removeAbandoned(const QDir& folder, const QStringList& prefixes, qint64 untouchedSecs) {
+    QStringList patterns;
+    for (const QString& prefix : prefixes) {
+        patterns << prefix + QLatin1Char('*');
     }
-    return QFileInfo(folder).lastModified().toUTC() < QDateTime::currentDateTimeUtc().addSecs(-untouchedSecs);
+    const QStringList names = folder.entryList(patterns, QDir::Dirs | QDir::Files | QDir::Hidden |
+                                                             QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        const QString path = folder.filePath(name);
+        const bool isLock = name.endsWith(lockSuffix());
+        const QString staged = isLock ? path.chopped(lockSuffix().size()) : path;
+        const QString lock = staged + lockSuffix();
+        if (isLock && QFileInfo::exists(staged)) {
+            // Judged with its folder.
+            continue;
+        }
+        const bool abandoned =
+            QFileInfo::exists(lock) ? isStale(lock, untouchedSecs) : untouchedFor(staged, untouchedSecs);
+        if (!abandoned) {
+            continue;
+        }
+        if (QFileInfo(staged).isDir() && !QDir(staged).removeRecursively()) {
+            logger().error(QStringLiteral("couldn't remove an abandoned company folder: ") + staged);
+            continue;
+        }
+        QFile::remove(lock);
+    }
 }

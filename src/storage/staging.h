@@ -1,15 +1,17 @@
 #pragma once
 
+#include <QDir>
 #include <QLockFile>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 /*
  * The hidden folder a new company is built in, beside its final place, so that a company only ever lists
- * whole: "{prefix}{uuid}" in the application folder, locked (a ".morvane.lock" inside, naming this process)
- * while it is built. Removed with everything in it when the object goes without having been moved into
- * place. A copy of the application that ends while building leaves a lock naming a process that is gone:
- * listing the companies removes such folders at once (isAbandoned).
+ * whole: "{prefix}{uuid}" in the application folder, with the lock "{prefix}{uuid}.lock" beside it naming the
+ * process that builds it. The lock is taken before the folder is made and let go only after the folder has
+ * been renamed into place (or removed), so a staging folder never stands without its lock while it is built.
+ * The folder goes with everything in it when the object goes without having been moved into place.
  */
 class Staging final {
 public:
@@ -21,14 +23,16 @@ public:
     // False when the folder could not be made or locked.
     bool isValid() const { return m_lock != nullptr; }
     const QString& path() const { return m_path; }
-    // Releases the lock and renames the folder to the target; false (the folder left here) when the target
-    // exists or the rename fails.
+    // Renames the folder to the target, then lets go of the lock; false (the folder left here) when the
+    // target exists or the rename fails.
     bool moveTo(const QString& target);
 
-    // Whether a staging folder was left by a copy that ended: its lock names a process that is gone, or, for
-    // a folder without a lock, it is untouched for longer than the given time.
-    static bool isAbandoned(const QString& folder, qint64 untouchedSecs);
-    static QString lockName() { return QStringLiteral(".morvane.lock"); }
+    // Removes what copies that ended while building left in the folder: staging folders with one of the
+    // prefixes and their locks, when the lock names a process of this machine that is gone, or (a lock that
+    // cannot be read, or none) when untouched for longer than `untouchedSecs`. A folder being built by a
+    // running copy, or being renamed into place, is left alone.
+    static void removeAbandoned(const QDir& folder, const QStringList& prefixes, qint64 untouchedSecs);
+    static QString lockSuffix() { return QStringLiteral(".lock"); }
 
 private:
     QString m_path;

@@ -7,7 +7,7 @@
 //   - every product's stock equals the content of its boxes (stock starts at 0 and moves only with boxes);
 //   - every invoice's stored subtotal, charge amounts and total are those of its stored items;
 //   - every company folder that lists opens as a whole company, or fails with the creation message;
-//   - once the companies are listed, no half-made company (a hidden staging folder) is left.
+//   - once the companies are listed, no half-made company (a hidden staging folder or its lock) is left.
 // Usage: crash_test <runs> [seed]. Prints
 // "CRASH runs=<n> integrity_failures=<k> invariant_failures=<m> orphan_folders=<o>" and exits with 1 when
 // anything failed.
@@ -707,7 +707,7 @@ int runParent(int runs, quint32 seed) {
     // Listing the companies removes what the killed creations and restores left; whatever stays is an orphan.
     CompanyRepo::getCompanies();
     const QStringList orphans = QDir(docsDir())
-                                    .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
+                                    .entryList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)
                                     .filter(QRegularExpression(QStringLiteral("^\\.")));
     for (const QString& orphan : orphans) {
         fail(QStringLiteral("left behind: ") + orphan);
