@@ -392,6 +392,8 @@ TEST_F(A11yTest, TheMenuKeyOpensATilesMenuWhichTheKeyboardWorksAndLeavesTheFocus
     EXPECT_EQ(focused()->accessibleName(), u"Edit"_s);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(focused())->role(), QAccessible::MenuItem);
     key(Qt::Key_Down);
+    EXPECT_EQ(focused()->accessibleName(), u"Back up…"_s);
+    key(Qt::Key_Down);
     EXPECT_EQ(focused()->accessibleName(), u"Delete"_s);
     key(Qt::Key_Down);
     EXPECT_EQ(focused()->accessibleName(), u"Edit"_s) << "round from the last entry";
