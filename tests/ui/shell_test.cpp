@@ -434,6 +434,10 @@ TEST_F(ShellTest, LicencesListWhatIsShippedThenWhatIsLinkedAndThePageShowsThemBy
     EXPECT_TRUE(page->shownText().contains(entries.value()->at(1).text));
     page->choose(1);
     EXPECT_EQ(page->shownText(), entries.value()->at(2).text);
+    EXPECT_FALSE(app->navigator()->isEnabled()) << "the keyboard stays on the page";
+    page->close();
+    settle();
+    EXPECT_TRUE(app->navigator()->isEnabled());
 }
 
 TEST_F(ShellTest, HelpShowsOneItemPerEntryOfTheHelpFile) {

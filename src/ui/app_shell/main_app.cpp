@@ -87,6 +87,9 @@ void MainApp::showLicenses() {
     if (!m_licenses) {
         m_licenses = new LicensePage(m_store, this);
         m_licenses->setAttribute(Qt::WA_DeleteOnClose);
+        // The page covers the routed pages: the keyboard stays on it until it closes.
+        m_nav->setEnabled(false);
+        connect(m_licenses, &QObject::destroyed, m_nav, [nav = m_nav] { nav->setEnabled(true); });
     }
     m_licenses->show();
     m_licenses->raise();
