@@ -366,7 +366,8 @@ ResV CompanyBackup::write(const QString& companyFolder, const QString& company, 
         zip_source_free(aboutSource);
         return resErr(writeErr(), zipText(zip.get()));
     }
-    if (const ResV added = addFile(zip.get(), copy, dbName(), true); added.isErr()) {
+    // Stored as it is: deflating a large database takes several times as long as copying it.
+    if (const ResV added = addFile(zip.get(), copy, dbName(), false); added.isErr()) {
         return added;
     }
     if (const ResV added = addFolder(zip.get(), companyFolder); added.isErr()) {
