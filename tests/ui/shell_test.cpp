@@ -20,6 +20,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -435,6 +436,15 @@ TEST_F(ShellTest, LicencesListWhatIsShippedThenWhatIsLinkedAndThePageShowsThemBy
     page->choose(1);
     EXPECT_EQ(page->shownText(), entries.value()->at(2).text);
     EXPECT_FALSE(app->navigator()->isEnabled()) << "the keyboard stays on the page";
+    app->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app));
+    auto* licence = page->findChild<QPlainTextEdit*>();
+    ASSERT_NE(licence, nullptr);
+    licence->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), licence);
+    QTest::keyClick(licence, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), licence) << "Tab leaves the licence text";
+    EXPECT_EQ(licence->toPlainText(), entries.value()->at(2).text);
     page->close();
     settle();
     EXPECT_TRUE(app->navigator()->isEnabled());

@@ -93,6 +93,8 @@ LicensePage::LicensePage(Store& store, QWidget* parent)
         body->addWidget(scroll);
         m_text = new QPlainTextEdit;
         m_text->setReadOnly(true);
+        // Nothing is typed into it: Tab moves on, as everywhere else on the page.
+        m_text->setTabChangesFocus(true);
         m_text->setAccessibleName(QStringLiteral("Licence text"));
         m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         body->addWidget(m_text, 1);
