@@ -81,3 +81,61 @@ TEST(Csv, TheDescriptionNamesWhatTheRequestSelects) {
                                               u"Filters:,Without vendor,Own\r\n"
                                               u"Links:,\"Vendor: Smith, Jones & Co\",Product: -Chair\r\n"_s);
 }
+
+TEST(CsvRead, RowsAndFieldsComeBackAsWritten) {
+    struct Case {
+        const char* what;
+        QString text;
+        QChar separator;
+        std::vector<QStringList> rows;
+    };
+    const std::vector<Case> cases = {
+        {"crlf", u"a,b\r\nc,d\r\n"_s, u',', {{u"a"_s, u"b"_s}, {u"c"_s, u"d"_s}}},
+        {"lf and cr, no final break", u"a,b\nc,d\re"_s, u',', {{u"a"_s, u"b"_s}, {u"c"_s, u"d"_s}, {u"e"_s}}},
+        {"quoted separators, quotes and breaks",
+         u"\"1,5\";\"say \"\"hi\"\"\";\"two\r\nlines\"\n"_s,
+         u';',
+         {{u"1,5"_s, u"say \"hi\""_s, u"two\r\nlines"_s}}},
+        {"empty fields", u",\"\",\n"_s, u',', {{u""_s, u""_s, u""_s}}},
+        {"tabs", u"a\tb c\n"_s, u'\t', {{u"a"_s, u"b c"_s}}},
+        {"an empty line", u"a\n\nb\n"_s, u',', {{u"a"_s}, {u""_s}, {u"b"_s}}},
+        {"a quote inside a plain field", u"5\" pipe,x\n"_s, u',', {{u"5\" pipe"_s, u"x"_s}}},
+        {"nothing", u""_s, u',', {}},
+    };
+    for (const Case& c : cases) {
+        const Res<std::vector<QStringList>> rows = Csv::parse(c.text, c.separator);
+        ASSERT_TRUE(rows.isOk()) << c.what;
+        EXPECT_EQ(*rows.value(), c.rows) << c.what;
+    }
+    EXPECT_EQ(Csv::parse(u"a,b\nc,\"open\nd,e\n"_s, u',').error(),
+              u"Row 2 has a quote that is never closed."_s);
+
+    // What the export writes reads back field for field.
+    QString written;
+    const std::vector<std::optional<QString>> fields = {u"Oak, \"board\""_s, std::nullopt, u"line\nbreak"_s,
+                                                        Csv::guard(u"=SUM(A1)"_s)};
+    Csv::appendRow(written, fields);
+    Csv::appendRow(written, fields);
+    const Res<std::vector<QStringList>> back = Csv::parse(written, Csv::separator(written));
+    ASSERT_TRUE(back.isOk());
+    ASSERT_EQ(back.value()->size(), 2u);
+    EXPECT_EQ(back.value()->at(1),
+              (QStringList{u"Oak, \"board\""_s, u""_s, u"line\nbreak"_s, u"'=SUM(A1)"_s}));
+    EXPECT_EQ(Csv::unguard(back.value()->at(1).at(3)), u"=SUM(A1)"_s);
+}
+
+TEST(CsvRead, TheSeparatorTheEncodingAndTheGuardAreRecognised) {
+    EXPECT_EQ(Csv::separator(u"Name;Note;Price\n1,5;x;2"_s), QLatin1Char(';'));
+    EXPECT_EQ(Csv::separator(u"Name\tNote\n"_s), QLatin1Char('\t'));
+    EXPECT_EQ(Csv::separator(u"\"a;b;c\",d\n"_s), QLatin1Char(',')) << "quoted separators do not count";
+    EXPECT_EQ(Csv::separator(u"Name\n"_s), QLatin1Char(','));
+
+    EXPECT_EQ(*Csv::decode(QByteArray("\xEF\xBB\xBFName,K\xC3\xA4se")).value(), u"Name,Käse"_s);
+    EXPECT_EQ(Csv::decode(QByteArray("Name,K\xE4se")).error(), Csv::notUtf8Err()) << "Latin-1 is refused";
+
+    for (const QString& text :
+         {u"=1+1"_s, u"+49 30"_s, u"-5"_s, u"@home"_s, u"plain"_s, u"'quoted'"_s, u""_s}) {
+        EXPECT_EQ(Csv::unguard(Csv::guard(text)), text) << text.toStdString();
+    }
+    EXPECT_EQ(Csv::unguard(u"'plain"_s), u"'plain"_s) << "only the guard's own apostrophe goes";
+}
