@@ -1,5 +1,6 @@
-// CSV rows read back cell for cell through a reader of RFC 4180, whatever the cells hold, and a guarded
-// text never starts a formula.
+// CSV rows read back cell for cell through a reader of RFC 4180 and through the application's own reader,
+// whatever the cells hold; a guarded text never starts a formula and unguards to itself; and the
+// application's reader reads or refuses any text at all.
 #include "docs/csv.h"
 #include "fuzz_check.h"
 
@@ -90,10 +91,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             static const QString formula = QStringLiteral("=+-@\t\r");
             fuzzCheck(guarded.isEmpty() || !formula.contains(guarded.front()),
                       "a guarded text starts no formula", cell);
+            // A text that itself begins with the guard's apostrophe before a formula sign cannot be told
+            // apart.
+            const bool ambiguous = cell.size() > 1 && cell.front() == u'\'' && formula.contains(cell.at(1));
+            fuzzCheck(ambiguous || Csv::unguard(guarded) == cell, "unguarding gives the text back", cell);
         }
     }
     const std::optional<Table> read = readCsv(out);
     fuzzCheck(read.has_value(), "the written text is valid CSV", out);
     fuzzCheck(*read == expected, "every cell reads back", out);
+    const Res<Table> parsed = Csv::parse(out, QChar(u','));
+    fuzzCheck(parsed.isOk() && *parsed.value() == expected, "the application's reader reads it back", out);
+    // Any text at all, with the separator it seems to use: the sanitizers watch the reading.
+    static_cast<void>(Csv::parse(input, Csv::separator(input)));
     return 0;
 }

@@ -39,7 +39,8 @@ QChar separator(QStringView text);
 // doubled quotes), rows end in CR LF, LF or CR, and a line break at the end makes no empty row. An empty line
 // is a row of one empty field. A quote left open fails with the row it began in.
 Res<std::vector<QStringList>> parse(QStringView text, QChar separator);
-// Undoes guard(): the apostrophe it put before a text that a spreadsheet would run.
+// Undoes guard(): the apostrophe it put before a text that a spreadsheet would run. A text that itself began
+// with an apostrophe before such a sign loses that apostrophe too: the two cannot be told apart.
 QString unguard(const QString& text);
 
 } // namespace Csv
