@@ -34,18 +34,6 @@ constexpr qint64 noteBytes = 20'000;
     std::exit(1);
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double timeMs(const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 void write(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
@@ -118,7 +106,7 @@ int main(int argc, char** argv) {
     std::vector<double> floor;
     for (int i = 0; i < runs; ++i) {
         const QString archive = out + QStringLiteral("/backup.zip");
-        ours.push_back(timeMs([&] {
+        ours.push_back(BenchGen::timeMs([&] {
             if (const ResV written = CompanyBackup::write(folder, QStringLiteral("Bench"), archive);
                 written.isErr()) {
                 fail(written.errorText());
@@ -127,7 +115,7 @@ int main(int argc, char** argv) {
         QFile::remove(archive);
         const QString copy = out + QStringLiteral("/copy.db");
         const QString zipped = out + QStringLiteral("/files.zip");
-        floor.push_back(timeMs([&] {
+        floor.push_back(BenchGen::timeMs([&] {
             run(QStringLiteral("sqlite3"), {db, QStringLiteral(".backup '") + copy + QLatin1Char('\'')},
                 folder);
             run(QStringLiteral("zip"),
@@ -138,9 +126,9 @@ int main(int argc, char** argv) {
         QFile::remove(copy);
         QFile::remove(zipped);
     }
-    const double ms = median(ours);
+    const double ms = BenchGen::median(ours);
     std::printf("BENCH backup n=%lld db_mb=%lld ms=%.0f floor_ms=%.0f ratio=%.2f\n",
                 static_cast<long long>(companySize), static_cast<long long>(QFileInfo(db).size() >> 20), ms,
-                median(floor), ms / median(floor));
+                BenchGen::median(floor), ms / BenchGen::median(floor));
     return 0;
 }

@@ -2,7 +2,11 @@
 
 #include "core/res.h"
 
+#include <QElapsedTimer>
 #include <QString>
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 /*
  * Builds the database of a large company for the benchmarks, directly with SQL on the real schema: one
@@ -35,5 +39,19 @@ ResV linkInto(const QString& cacheDir, qint64 entities, const QString& folder);
 // Points HOME at `home` and forgets the configured folders, so a benchmark's companies and settings stay
 // in that temporary folder.
 void isolateHome(const QString& home);
+
+// The middle of the values (the upper middle for an even count).
+inline double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The wall-clock milliseconds the work takes.
+inline double timeMs(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
 
 } // namespace BenchGen

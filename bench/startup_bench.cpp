@@ -39,11 +39,6 @@ constexpr int runs = 15;
     std::exit(1);
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 qint64 nowNs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -156,8 +151,8 @@ int main(int argc, char** argv) {
         full.push_back(start(self, true));
         plain.push_back(start(self, false));
     }
-    const double ms = median(full);
-    std::printf("BENCH startup companies=%d ms=%.1f floor_ms=%.1f ratio=%.2f\n", companies, ms, median(plain),
-                ms / median(plain));
+    const double ms = BenchGen::median(full);
+    std::printf("BENCH startup companies=%d ms=%.1f floor_ms=%.1f ratio=%.2f\n", companies, ms,
+                BenchGen::median(plain), ms / BenchGen::median(plain));
     return 0;
 }
