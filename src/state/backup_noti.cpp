@@ -55,11 +55,12 @@ Res<CompanyModel> BackupNoti::restore(const QString& archive, const CompanyModel
             alert.showErr(restored.errorText());
             return restored;
         }
+        // Told first: the window behind the message keeps showing the list while it is read again.
+        alert.showMsg(restoredMsg().arg(restored.value()->name.value_or(QString())), restoredTitle(),
+                      ModalIcons::circleCheck);
         if (ref().contains(listProv<CompanyModel>)) {
             ref().notifier(listProv<CompanyModel>).add(*restored.value());
         }
-        alert.showMsg(restoredMsg().arg(restored.value()->name.value_or(QString())), restoredTitle(),
-                      ModalIcons::circleCheck);
         return restored;
     });
     return resOk(company);
