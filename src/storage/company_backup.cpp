@@ -252,6 +252,11 @@ struct Entry {
     zip_uint64_t size;
 };
 
+// As creating a company says it.
+QString takenErr(const QString& target) {
+    return QStringLiteral("Company directory already exists at path: ") + target;
+}
+
 QString unsafeErr(const QString& name) {
     return QStringLiteral("The backup holds an entry that can't be restored safely: \"") + name +
            QStringLiteral("\".");
@@ -342,8 +347,8 @@ ResV checkDatabase(const QString& path) {
 } // namespace
 
 ResV CompanyBackup::write(const QString& companyFolder, const QString& company, const QString& archive) {
-    // The copy of the database waits in the system's temporary folder, never in the user's folders, where a copy
-    // that ended half-way would leave it.
+    // The copy of the database waits in the system's temporary folder, never in the user's folders, where a
+    // copy that ended half-way would leave it.
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
         return resErr(writeErr(), scratch.errorString());
@@ -430,8 +435,9 @@ ResV CompanyBackup::restore(const QString& archive, const QString& target, qint6
                           .arg(expanded >> 20),
                       QStringLiteral("%1 bytes free").arg(free));
     }
+    // Refused before anything is unpacked; the rename into place checks again.
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
-        return resErr(QStringLiteral("Company directory already exists at path: ") + target);
+        return resErr(takenErr(target));
     }
 
     Staging staging(parent, stagingPrefix());
@@ -458,7 +464,7 @@ ResV CompanyBackup::restore(const QString& archive, const QString& target, qint6
         return checked;
     }
     if (!staging.moveTo(target)) {
-        return resErr(QStringLiteral("Company directory already exists at path: ") + target);
+        return resErr(takenErr(target));
     }
     return resOk();
 }

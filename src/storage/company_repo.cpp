@@ -13,7 +13,6 @@
 #include "storage/sql.h"
 #include "storage/staging.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
