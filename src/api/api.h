@@ -2,13 +2,16 @@
 
 #include "core/fres.h"
 #include "core/res.h"
+#include "model/import_record.h"
 #include "model/records.h"
 #include "storage/agg_req.h"
 #include "storage/company_backup.h"
 #include "storage/file_prov.h"
 #include "storage/list_req.h"
 
+#include <QSet>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -108,6 +111,15 @@ public:
     // that could not make a new company (invalid, or the folder exists) fails at once: the answer is then
     // already finished.
     virtual FRes<CompanyModel> restoreCompany(const QString& archive, CompanyModel company) = 0;
+
+    // Imports, stored on a worker thread through a connection of its own, so the window stays free and
+    // reads the company as it was until the import commits. The rows (CsvImport) must be valid; all are
+    // stored in one transaction (ImportRepo::importTxn), or none: a cancelled import answers nothing. Closing
+    // the company cancels a running import and waits for its rollback.
+    virtual FRes<ImportResult> importRecords(EntityKind kind, std::vector<ImportRecord> rows,
+                                             std::shared_ptr<ImportProgress> progress) = 0;
+    // The names of the open company's vendors, read on a worker thread.
+    virtual FRes<QSet<QString>> vendorNames() = 0;
 
     // Stores the picked image (the record's path) at the destination and makes it the company's logo.
     virtual Res<QString> uploadLogo(const FileModel& file, const QString& destination) = 0;

@@ -6,6 +6,7 @@
 #include "model/msg.h"
 #include "storage/company_repo.h"
 #include "storage/file_repo.h"
+#include "storage/import_repo.h"
 #include "storage/item_queries.h"
 
 #include <QFile>
@@ -115,6 +116,13 @@ Res<CompanyModel> LocalApi::loadCompany(const CompanyModel& company) {
 }
 
 ResV LocalApi::unloadCompany() {
+    for (RunningImport& running : m_imports) {
+        running.progress->cancel = true;
+    }
+    for (RunningImport& running : m_imports) {
+        running.future.waitForFinished();
+    }
+    m_imports.clear();
     if (m_db && m_db->close().isErr()) {
         logger().error(QStringLiteral("Error while closing company database."));
     }
@@ -122,6 +130,52 @@ ResV LocalApi::unloadCompany() {
     m_lock.reset();
     m_folder.clear();
     return resOk();
+}
+
+FRes<ImportResult> LocalApi::importRecords(EntityKind kind, std::vector<ImportRecord> rows,
+                                           std::shared_ptr<ImportProgress> progress) {
+    if (!m_db) {
+        return FResExt::ready(Res<ImportResult>(resErr(noCompanyErr())));
+    }
+    std::erase_if(m_imports, [](const RunningImport& running) { return running.future.isFinished(); });
+    const QString path = m_db->path();
+    QFuture<Res<ImportResult>> future =
+        QtConcurrent::run([path, kind, rows = std::move(rows), progress]() -> Res<ImportResult> {
+            const Res<std::shared_ptr<Database>> db = Database::openDetached(path);
+            if (db.isErr()) {
+                return db.upErr<ImportResult>();
+            }
+            return ImportRepo::importTxn(**db.value(), kind, rows, *progress);
+        });
+    m_imports.push_back({future, progress});
+    return future;
+}
+
+FRes<QSet<QString>> LocalApi::vendorNames() {
+    if (!m_db) {
+        return FResExt::ready(Res<QSet<QString>>(resErr(noCompanyErr())));
+    }
+    const QString path = m_db->path();
+    return QtConcurrent::run([path]() -> Res<QSet<QString>> {
+        const Res<std::shared_ptr<Database>> db = Database::openDetached(path);
+        if (db.isErr()) {
+            return db.upErr<QSet<QString>>();
+        }
+        const auto rows = (*db.value())
+                              ->query(QStringLiteral("SELECT name FROM entities WHERE kind = ?"),
+                                      {DbValue(enumPos(EntityKind::vendor))});
+        if (rows.isErr()) {
+            return rows.upErr<QSet<QString>>();
+        }
+        QSet<QString> names;
+        for (const Row& row : *rows.value()) {
+            const DbValue name = row.value(QStringLiteral("name"));
+            if (const auto* text = std::get_if<QString>(&name)) {
+                names.insert(*text);
+            }
+        }
+        return resOk(std::move(names));
+    });
 }
 
 FResV LocalApi::backUpCompany(const CompanyModel& company, const QString& archive) {

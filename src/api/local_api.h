@@ -112,6 +112,10 @@ public:
     Res<BackupInfo> readBackup(const QString& archive) override;
     FRes<CompanyModel> restoreCompany(const QString& archive, CompanyModel company) override;
 
+    FRes<ImportResult> importRecords(EntityKind kind, std::vector<ImportRecord> rows,
+                                     std::shared_ptr<ImportProgress> progress) override;
+    FRes<QSet<QString>> vendorNames() override;
+
     Res<QString> uploadLogo(const FileModel& file, const QString& destination) override;
     Res<SettingsModel> getSettings() override;
     Res<SettingsModel> updateSettings(SettingsModel settings) override;
@@ -217,4 +221,10 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     // The open company's folder name: its identity, whatever name its record holds.
     QString m_folder;
+    // The imports running on the open company, cancelled and waited for when it closes.
+    struct RunningImport final {
+        QFuture<Res<ImportResult>> future;
+        std::shared_ptr<ImportProgress> progress;
+    };
+    std::vector<RunningImport> m_imports;
 };

@@ -49,14 +49,18 @@ ResFailure closedFailure(const QString& sql) {
 
 } // namespace
 
-Database::Database(sqlite3* db, QString path)
+Database::Database(sqlite3* db, QString path, bool shared)
     : m_db(db)
-    , m_path(std::move(path)) {}
+    , m_path(std::move(path))
+    , m_shared(shared) {}
 
 Database::~Database() {
     clearCache();
     if (m_db && sqlite3_close_v2(m_db) != SQLITE_OK) {
         logger().error(QStringLiteral("Couldn't close database: ") + m_path);
+    }
+    if (!m_shared) {
+        return;
     }
     auto& connections = registry();
     auto it = connections.find(m_path);
@@ -85,13 +89,19 @@ Res<std::shared_ptr<Database>> Database::openExisting(const QString& path) {
     return openFile(path, CreationStep(), false);
 }
 
+Res<std::shared_ptr<Database>> Database::openDetached(const QString& path) {
+    return openFile(path, CreationStep(), false, false);
+}
+
 Res<std::shared_ptr<Database>> Database::openFile(const QString& path, const CreationStep& onCreate,
-                                                  bool create) {
-    const QString key = registryKey(path);
-    auto& connections = registry();
-    if (auto it = connections.find(key); it != connections.end()) {
-        if (auto existing = it->second.lock(); existing && existing->isOpen()) {
-            return resOk(std::move(existing));
+                                                  bool create, bool shared) {
+    const QString key = shared ? registryKey(path) : QFileInfo(path).absoluteFilePath();
+    if (shared) {
+        auto& connections = registry();
+        if (auto it = connections.find(key); it != connections.end()) {
+            if (auto existing = it->second.lock(); existing && existing->isOpen()) {
+                return resOk(std::move(existing));
+            }
         }
     }
 
@@ -109,7 +119,7 @@ Res<std::shared_ptr<Database>> Database::openFile(const QString& path, const Cre
         return resErr(message,
                       QStringLiteral("Couldn't open database ") % path % QStringLiteral(": ") % message);
     }
-    std::shared_ptr<Database> db(new Database(handle, key));
+    std::shared_ptr<Database> db(new Database(handle, key, shared));
     sqlite3_busy_timeout(handle, busyTimeoutMs);
 
     // Reading the schema version makes SQLite read the header, so a file that is no database fails here.
@@ -149,7 +159,9 @@ Res<std::shared_ptr<Database>> Database::openFile(const QString& path, const Cre
         }
         return ready.upErr<std::shared_ptr<Database>>();
     }
-    connections[key] = db;
+    if (shared) {
+        registry()[key] = db;
+    }
     return resOk(std::move(db));
 }
 
@@ -166,6 +178,9 @@ ResV Database::close() {
                       QStringLiteral("Couldn't close database ") % m_path % QStringLiteral(": ") % message);
     }
     m_db = nullptr;
+    if (!m_shared) {
+        return resOk();
+    }
     auto& connections = registry();
     if (auto it = connections.find(m_path); it != connections.end()) {
         const auto current = it->second.lock();

@@ -32,6 +32,9 @@ public:
     static Res<std::shared_ptr<Database>> open(const QString& path, const CreationStep& onCreate);
     // Opens a file that exists and never creates one: a missing file fails with SQLite's message.
     static Res<std::shared_ptr<Database>> openExisting(const QString& path);
+    // A connection of its own to a file that exists, handed to no other open: for work on one worker thread
+    // (an import) that must not share the user-interface thread's transactions or statements.
+    static Res<std::shared_ptr<Database>> openDetached(const QString& path);
 
     ~Database();
     Database(const Database&) = delete;
@@ -65,11 +68,12 @@ public:
 private:
     friend class Transaction;
 
-    Database(sqlite3* db, QString path);
+    Database(sqlite3* db, QString path, bool shared);
 
-    // A null creation step with `create` false opens only a file that exists.
+    // A null creation step with `create` false opens only a file that exists; a shared connection is the one
+    // every later open of the file hands out.
     static Res<std::shared_ptr<Database>> openFile(const QString& path, const CreationStep& onCreate,
-                                                   bool create);
+                                                   bool create, bool shared = true);
 
     // Called by Transaction once its COMMIT succeeded, or when it rolled back.
     void runAfterCommit();
@@ -83,6 +87,7 @@ private:
 
     sqlite3* m_db;
     QString m_path;
+    bool m_shared;
     std::unordered_map<QString, std::unique_ptr<Statement>> m_cache;
     std::vector<std::function<void()>> m_afterCommit;
 };

@@ -127,8 +127,13 @@ struct EntityRepo final {
     // back holding the stored inventory.
     template <InventoryRecord T>
     static Res<T> addWithInventoryTxn(Database& db, T record) {
+        return txnRes(db, [&] { return addWithInventoryNoTxn(db, std::move(record)); });
+    }
+    // The same inside the caller's transaction.
+    template <InventoryRecord T>
+    static Res<T> addWithInventoryNoTxn(Database& db, T record) {
         InventoryModel inventory = record.inventory.value_or(InventoryModel{});
-        return addTxn<T>(db, std::move(record), [&db, inventory](T& stored) mutable -> ResV {
+        return addNoTxn<T>(db, std::move(record), [&db, inventory](T& stored) mutable -> ResV {
             inventory.entity = stored.toEnt();
             const Dto dto = Dto::insert(inventory.toMap(), inventoryTable());
             const Res<qint64> id = db.insert(dto.sql(), dto.args());
@@ -152,7 +157,12 @@ struct EntityRepo final {
     // The record, then its relations row when it carries a relation (none reads as own).
     template <RelationRecord T>
     static Res<T> addWithRelationTxn(Database& db, T record) {
-        return addTxn<T>(db, std::move(record), [&db](T& stored) -> ResV {
+        return txnRes(db, [&] { return addWithRelationNoTxn(db, std::move(record)); });
+    }
+    // The same inside the caller's transaction.
+    template <RelationRecord T>
+    static Res<T> addWithRelationNoTxn(Database& db, T record) {
+        return addNoTxn<T>(db, std::move(record), [&db](T& stored) -> ResV {
             if (!stored.relation) {
                 return resOk();
             }

@@ -2,7 +2,7 @@
 #include "ui/base/error_text.h"
 #include "ui/base/txt.h"
 #include "ui/forms/company_form.h"
-#include "ui/forms/validators/validators.h"
+#include "model/validators.h"
 #include "ui/home/home_view.h"
 
 #include <QApplication>

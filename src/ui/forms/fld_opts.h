@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/forms/validators/validators.h"
+#include "model/validators.h"
 #include "ui/theme_ref.h"
 
 #include <QString>

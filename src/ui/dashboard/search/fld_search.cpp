@@ -6,7 +6,7 @@
 #include "ui/base/buttons/btn_search_date.h"
 #include "ui/base/buttons/btn_toggle.h"
 #include "ui/base/dis_action.h"
-#include "ui/forms/validators/validators.h"
+#include "model/validators.h"
 #include "ui/modal/menu_portal.h"
 
 #include <QHBoxLayout>

@@ -8,7 +8,7 @@
 #include "ui/base/icon_view.h"
 #include "ui/base/txt.h"
 #include "ui/forms/fld_str.h"
-#include "ui/forms/validators/validators.h"
+#include "model/validators.h"
 #include "ui/modal/body_views.h"
 
 #include <QHBoxLayout>

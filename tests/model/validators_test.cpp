@@ -1,4 +1,4 @@
-#include "ui/forms/validators/validators.h"
+#include "model/validators.h"
 
 #include <QDate>
 #include <functional>

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/res.h"
+#include "model/import_record.h"
+#include "storage/database.h"
+
+#include <vector>
+
+/*
+ * Stores the records read from a spreadsheet (CsvImport) through the same repository paths as the forms:
+ * each row becomes a record of the kind with its inventory or relation row, all in one transaction, so an
+ * import adds every row or none. A vendor named in an address or person row is linked by its exact name;
+ * a name no vendor has makes a new vendor, once.
+ */
+struct ImportRepo final {
+    // The rows must be valid (ImportRecord::isValid). Counts the stored rows in `progress.done` and checks
+    // `progress.cancel` before each row: a cancelled import rolls back and answers nothing. Any failure
+    // rolls back and names the row it stopped at.
+    static Res<ImportResult> importTxn(Database& db, EntityKind kind, const std::vector<ImportRecord>& rows,
+                                       ImportProgress& progress);
+
+    // "Row {n}: {reason}"
+    static QString rowErr(qsizetype rowNo, const QString& reason);
+    static QString invalidRowsErr() { return QStringLiteral("The import holds rows with errors."); }
+    static QString notImportableErr() { return QStringLiteral("This kind of record can't be imported."); }
+};
