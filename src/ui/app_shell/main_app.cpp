@@ -11,6 +11,7 @@
 #include "ui/forms/form_views.h"
 #include "ui/help/help_modal.h"
 #include "ui/home/home_view.h"
+#include "ui/import/import_panel.h"
 #include "ui/info/ent_infos.h"
 #include "ui/modal/menu_overlay_portal.h"
 #include "ui/modal/modal_overlay.h"
@@ -43,6 +44,7 @@ void MainApp::fillOverlay(Store& store, ModalOverlay& overlay) {
     HelpModal::registerView(overlay.bodyViews());
     CalDatePicker2::registerView(overlay.bodyViews());
     DataItems::registerView(overlay.bodyViews());
+    ImportPanel::registerView(overlay.bodyViews());
     FormViews::registerViews(store, overlay.bodyViews());
     EntInfos::registerViews(store, overlay.bodyViews());
     overlay.setSettingsPanel(new SetttingsModal(store));

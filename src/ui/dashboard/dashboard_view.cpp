@@ -26,7 +26,8 @@ namespace {
 
 /*
  * The dashboard's keys. Ctrl+N adds a record to the module under the pointer, or else to the one last
- * clicked in; Ctrl+F opens that module's search; Ctrl+E exports the data view that shows; Ctrl+plus and
+ * clicked in; Ctrl+I imports a spreadsheet into that module (products, materials, vendors, addresses and
+ * people); Ctrl+F opens that module's search; Ctrl+E exports the data view that shows; Ctrl+plus and
  * Ctrl+minus zoom about the middle, Ctrl+0 fits the dashboard to the page.
  */
 class DashboardKeys final : public QObject {
@@ -38,6 +39,11 @@ public:
         key(owner, QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
             if (EntityModule* target = module(); target && target->header()->addButton()) {
                 target->header()->addButton()->press();
+            }
+        });
+        key(owner, QKeySequence(Qt::CTRL | Qt::Key_I), [this] {
+            if (EntityModule* target = module(); target && target->header()->importButton()) {
+                target->header()->importButton()->press();
             }
         });
         key(owner, QKeySequence(Qt::CTRL | Qt::Key_F), [this] {

@@ -14,6 +14,7 @@
 #include "ui/dashboard/search/fld_search.h"
 #include "ui/dashboard/search/module_links.h"
 #include "ui/dnd/module_drop_target.h"
+#include "ui/import/import_panel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -91,6 +92,12 @@ ModuleHeader::ModuleHeader(Store& store, EntityKind kind, ModuleOpts opts, QWidg
         const DocKind doc = tmpl->first;
         row->addWidget(headerButton(store, Icon(ModuleHeader::templateIcon), tmpl->second,
                                     [s, doc] { TemplateProv(*s, doc).showForm(); }));
+    }
+    if (opts.dashboard && ImportRecordExt::canImport(kind)) {
+        m_import = headerButton(store, Icon(ImportPanel::importIcon), QStringLiteral("Import CSV"),
+                                [s, kind] { ImportPanel::open(*s, kind); });
+        m_import->setObjectName(QStringLiteral("import"));
+        row->addWidget(m_import);
     }
     if (!opts.hideAdd && hasForm(store, kind)) {
         m_add = BtnIcon::add(store, [s, kind] {

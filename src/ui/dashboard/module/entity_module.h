@@ -50,7 +50,8 @@ private:
 
 /*
  * The head row of a module: the title, then right-aligned the kind's own actions (the editor of the template
- * its records print through, on the dashboard), the add button (when the
+ * its records print through, on the dashboard; "Import CSV" for the kinds a spreadsheet can be imported
+ * into), the add button (when the
  * kind's form exists and the module shows one) and, on the dashboard, "Reset results", "Open data view", the
  * kind's filter buttons and the search toggle.
  */
@@ -69,12 +70,15 @@ public:
     BtnBase* addButton() const { return m_add; }
     BtnBase* resetButton() const { return m_reset; }
     BtnBase* dataButton() const { return m_data; }
+    // Shown on the dashboard for the kinds a spreadsheet can be imported into.
+    BtnBase* importButton() const { return m_import; }
     SearchToggle* searchToggle() const { return m_search; }
 
 private:
     BtnBase* m_add = nullptr;
     BtnBase* m_reset = nullptr;
     BtnBase* m_data = nullptr;
+    BtnBase* m_import = nullptr;
     SearchToggle* m_search = nullptr;
 };
 
