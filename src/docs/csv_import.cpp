@@ -164,7 +164,8 @@ void readField(ImportRecord& out, ImportField field, const QString& raw, const M
     case ImportField::warnQty:
         if (!blank) {
             const Res<double> value = readDouble(raw);
-            out.warnQty = value.value();
+            // A level of 0 warns of nothing, as no level does.
+            out.warnQty = value.value() == 0.0 ? std::nullopt : value.value();
             refuse(value.isErr() ? value.error() : DoubleValidators::optionalMoreThanZero(out.warnQty));
         }
         break;

@@ -68,7 +68,8 @@ Mapping guess(EntityKind kind, const QStringList& header);
 // export's formula guard undone (Csv::unguard); numbers, money, dates and the relation are read from their
 // trimmed text. An empty cell is no value, never 0. Money reads in the company's format or as plain
 // 1234.56, with "," only between groups of three digits, so "12,50" is refused rather than read as 1250.
-// The relation is "Own" or "Other"; without a relation column a row with a vendor is Other.
+// A warning level of 0 is no level (the two mean the same). The relation is "Own" or "Other"; without a
+// relation column a row with a vendor is Other.
 ImportRecord record(EntityKind kind, const Table& table, const Mapping& mapping, qsizetype index,
                     const MoneyFormatState& money);
 

@@ -193,9 +193,10 @@ TEST_F(CsvImportTest, ASpreadsheetWithSemicolonsABomAndLineBreaksInCellsReadsAsI
                             "\"Chair; oak\";pcs;1.234,00;;\"Line one\nline two\"\n"
                             "Table;pcs;\"1,234.50\";3;\n"
                             ";;;;\n"
-                            "Lamp;;12.5;0;\n";
+                            "Lamp;;12.5;0;\n"
+                            "Shelf;;1;-2;\n";
     const CsvImport::Plan plan = planOf(file, EntityKind::product);
-    ASSERT_EQ(plan.rows.size(), 3u);
+    ASSERT_EQ(plan.rows.size(), 4u);
     // "1.234,00" is not read as 1.234 or 1234: decimal commas are refused, never guessed.
     EXPECT_EQ(plan.rows[0].name, u"Chair; oak"_s);
     EXPECT_EQ(plan.rows[0].note, u"Line one\nline two"_s);
@@ -209,8 +210,9 @@ TEST_F(CsvImportTest, ASpreadsheetWithSemicolonsABomAndLineBreaksInCellsReadsAsI
     // The blank row is left out; the row after it keeps its number in the file.
     EXPECT_EQ(plan.rows[2].rowNo, 5);
     EXPECT_EQ(plan.rows[2].price, 1'250);
-    EXPECT_EQ(plan.rows[2].errors.size(), 1u);
-    EXPECT_EQ(plan.rows[2].errors[0].first, ImportField::warnQty);
+    EXPECT_EQ(plan.rows[2].warnQty, std::nullopt);
+    EXPECT_EQ(plan.rows[3].errors, (std::vector<std::pair<ImportField, QString>>{
+                                       {ImportField::warnQty, u"Must be greater than zero"_s}}));
     EXPECT_EQ(plan.invalid, 2);
 }
 

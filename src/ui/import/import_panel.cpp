@@ -109,18 +109,26 @@ ImportPanel::ImportPanel(Store& store, std::shared_ptr<const ImportBody> body, Q
     m_error->hide();
     m_column->addWidget(m_error);
 
+    // The scrolling part above, what acts on it always in sight below.
+    outer->addWidget(new FitScroll(content), 1);
+    auto* bottom = new QVBoxLayout;
+    bottom->setContentsMargins(0, gap, 0, 0);
+    bottom->setSpacing(gap);
+    outer->addLayout(bottom);
+
     auto* skipRow = new QHBoxLayout;
     skipRow->setSpacing(gap);
     m_skip = new BtnToggle(
-        store, false, Icon(skipIcon), [this] { setSkip(!m_skipInvalid); }, u"Skip rows with errors"_s);
+        store, false, Icon(uncheckedIcon), [this] { setSkip(!m_skipInvalid); }, u"Skip rows with errors"_s);
+    m_skip->setIcon(Icon(uncheckedIcon), IconSet::regular);
     m_skip->setObjectName(u"skip"_s);
     skipRow->addWidget(m_skip);
     m_skipLabel = Txt::std(store, u"Skip rows with errors"_s);
     skipRow->addWidget(m_skipLabel, 1);
-    m_column->addLayout(skipRow);
+    bottom->addLayout(skipRow);
 
     m_status = Txt::std(store, QString());
-    m_column->addWidget(m_status);
+    bottom->addWidget(m_status);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(gap);
@@ -138,8 +146,7 @@ ImportPanel::ImportPanel(Store& store, std::shared_ptr<const ImportBody> body, Q
         store, importIcon, u"Import"_s, [this] { startImport(); }, false, true);
     m_import->setObjectName(u"submit"_s);
     buttons->addWidget(m_import);
-    m_column->addLayout(buttons);
-    outer->addWidget(new FitScroll(content));
+    bottom->addLayout(buttons);
 
     m_tick->setInterval(100);
     connect(m_tick, &QTimer::timeout, this, [this] { update(); });
@@ -417,6 +424,7 @@ QWidget* ImportPanel::errorList() {
 void ImportPanel::setSkip(bool skip) {
     m_skipInvalid = skip;
     m_skip->setValue(skip);
+    m_skip->setIcon(Icon(skip ? checkedIcon : uncheckedIcon), skip ? IconSet::solid : IconSet::regular);
     update();
 }
 
@@ -495,8 +503,12 @@ void ImportPanel::imported(const Res<ImportResult>& result) {
             count(done.vendorsCreated),
             EntityKindExt::toDisplayName(EntityKind::vendor, done.vendorsCreated != 1));
     }
-    // Closing the slot destroys this panel.
+    // Closing the slot destroys this panel. The message waits a turn, so that the window behind it shows the
+    // modules with their new records.
+    Store* s = &store;
+    QTimer::singleShot(0, window(), [s, message] {
+        s->notifier(modalProv(ModalKind::alert))
+            .showMsg(message, u"Import Complete"_s, ModalIcons::circleCheck);
+    });
     store.notifier(modalProv(ModalKind::form)).close();
-    store.notifier(modalProv(ModalKind::alert))
-        .showMsg(message, u"Import Complete"_s, ModalIcons::circleCheck);
 }

@@ -48,7 +48,8 @@ public:
     static constexpr char16_t importIcon = 0xF56F;
     static constexpr char16_t columnIcon = 0xF0DB;
     static constexpr char16_t noColumnIcon = 0xF05E;
-    static constexpr char16_t skipIcon = 0xF00C;
+    static constexpr char16_t uncheckedIcon = 0xF0C8;
+    static constexpr char16_t checkedIcon = 0xF14A;
     static constexpr char16_t cancelIcon = 0xF00D;
     // Refused fields listed at most; the rest are counted.
     static constexpr qsizetype listedErrors = 200;

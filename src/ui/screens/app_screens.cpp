@@ -32,10 +32,12 @@
 #include "ui/help/help_modal.h"
 #include "ui/home/company_module.h"
 #include "ui/home/home_view.h"
+#include "ui/import/import_panel.h"
 #include "ui/modal/modal.h"
 #include "ui/modal/modal_overlay.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
 #include <QFile>
@@ -681,6 +683,35 @@ void shootTemplates(Store& store, MainApp& app, const Screens::Save& save) {
     settle(50);
 }
 
+// The import panel over a spreadsheet of people, one row refused and a vendor to be made.
+void shootImport(Store& store, MainApp& app, const Screens::Save& save) {
+    const QString path = QDir::homePath() + u"/people.csv"_s;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return;
+    }
+    file.write("Name,Vendor,Info,Note\r\n"
+               "Jane Doe,Northwind Supply,\"Accounts\njane@northwind.example\",Prefers email\r\n"
+               "John Roe,Northwind Supply,Sales,\r\n"
+               ",Harbour Freight,Dispatch,\r\n"
+               "Front desk,,Reception,\r\n");
+    file.close();
+    store.notifier(modalProv(ModalKind::form))
+        .show(std::make_shared<ImportBody>(EntityKind::person, path), Icon(ImportPanel::importIcon),
+              ImportPanel::title(EntityKind::person));
+    for (int i = 0; i < 100; ++i) {
+        auto* panel = dynamic_cast<ImportPanel*>(app.overlay()->modal(ModalKind::form)->body());
+        if (!panel || panel->plan()) {
+            break;
+        }
+        settle(20);
+    }
+    settle(100);
+    save(&app, u"import"_s);
+    closeAllModals(store);
+    settle(50);
+}
+
 // The demo company's dashboard, a data view, the settings panel and the date picker over it.
 void shootDashboard(Store& store, MainApp& app, const CompanyModel& company, bool dark,
                     const Screens::Save& save) {
@@ -725,6 +756,7 @@ void shootDashboard(Store& store, MainApp& app, const CompanyModel& company, boo
     shootListForms(store, app, save);
     shootInfos(store, app, save);
     shootTemplates(store, app, save);
+    shootImport(store, app, save);
 
     DashboardView::toggleSettings(store);
     settle(100);
