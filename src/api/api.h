@@ -113,11 +113,13 @@ public:
     virtual FRes<CompanyModel> restoreCompany(const QString& archive, CompanyModel company) = 0;
 
     // Imports, stored on a worker thread through a connection of its own, so the window stays free and
-    // reads the company as it was until the import commits. The rows (CsvImport) must be valid; all are
-    // stored in one transaction (ImportRepo::importTxn), or none: a cancelled import answers nothing. Closing
-    // the company cancels a running import and waits for its rollback.
-    virtual FRes<ImportResult> importRecords(EntityKind kind, std::vector<ImportRecord> rows,
-                                             std::shared_ptr<ImportProgress> progress) = 0;
+    // reads the company as it was until the import commits. The rows (CsvImport), shared with the worker
+    // rather than copied, are stored in one transaction (ImportRepo::importTxn), or none; rows with errors
+    // are left out with `skipInvalid` and refuse the import without it. A cancelled import answers nothing.
+    // Closing the company cancels a running import and waits for its rollback.
+    virtual FRes<ImportResult> importRecords(EntityKind kind,
+                                             std::shared_ptr<const std::vector<ImportRecord>> rows,
+                                             bool skipInvalid, std::shared_ptr<ImportProgress> progress) = 0;
     // The names of the open company's vendors, read on a worker thread.
     virtual FRes<QSet<QString>> vendorNames() = 0;
 

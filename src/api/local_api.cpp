@@ -132,20 +132,21 @@ ResV LocalApi::unloadCompany() {
     return resOk();
 }
 
-FRes<ImportResult> LocalApi::importRecords(EntityKind kind, std::vector<ImportRecord> rows,
-                                           std::shared_ptr<ImportProgress> progress) {
+FRes<ImportResult> LocalApi::importRecords(EntityKind kind,
+                                           std::shared_ptr<const std::vector<ImportRecord>> rows,
+                                           bool skipInvalid, std::shared_ptr<ImportProgress> progress) {
     if (!m_db) {
         return FResExt::ready(Res<ImportResult>(resErr(noCompanyErr())));
     }
     std::erase_if(m_imports, [](const RunningImport& running) { return running.future.isFinished(); });
     const QString path = m_db->path();
     QFuture<Res<ImportResult>> future =
-        QtConcurrent::run([path, kind, rows = std::move(rows), progress]() -> Res<ImportResult> {
+        QtConcurrent::run([path, kind, rows, skipInvalid, progress]() -> Res<ImportResult> {
             const Res<std::shared_ptr<Database>> db = Database::openDetached(path);
             if (db.isErr()) {
                 return db.upErr<ImportResult>();
             }
-            return ImportRepo::importTxn(**db.value(), kind, rows, *progress);
+            return ImportRepo::importTxn(**db.value(), kind, *rows, skipInvalid, *progress);
         });
     m_imports.push_back({future, progress});
     return future;

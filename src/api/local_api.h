@@ -112,8 +112,8 @@ public:
     Res<BackupInfo> readBackup(const QString& archive) override;
     FRes<CompanyModel> restoreCompany(const QString& archive, CompanyModel company) override;
 
-    FRes<ImportResult> importRecords(EntityKind kind, std::vector<ImportRecord> rows,
-                                     std::shared_ptr<ImportProgress> progress) override;
+    FRes<ImportResult> importRecords(EntityKind kind, std::shared_ptr<const std::vector<ImportRecord>> rows,
+                                     bool skipInvalid, std::shared_ptr<ImportProgress> progress) override;
     FRes<QSet<QString>> vendorNames() override;
 
     Res<QString> uploadLogo(const FileModel& file, const QString& destination) override;

@@ -310,14 +310,6 @@ ImportRecord record(EntityKind kind, const Table& table, const Mapping& mapping,
     return out;
 }
 
-std::vector<ImportRecord> Plan::valid() const {
-    std::vector<ImportRecord> out;
-    out.reserve(rows.size() - static_cast<size_t>(invalid));
-    std::copy_if(rows.cbegin(), rows.cend(), std::back_inserter(out),
-                 [](const ImportRecord& r) { return r.isValid(); });
-    return out;
-}
-
 Plan plan(EntityKind kind, const Table& table, const Mapping& mapping, const MoneyFormatState& money) {
     Plan out;
     out.rows.reserve(static_cast<size_t>(table.dataRows()));
@@ -325,9 +317,8 @@ Plan plan(EntityKind kind, const Table& table, const Mapping& mapping, const Mon
         if (isBlankRow(table.rows[static_cast<size_t>(i)])) {
             continue;
         }
-        ImportRecord row = record(kind, table, mapping, i, money);
-        out.invalid += row.isValid() ? 0 : 1;
-        out.rows.push_back(std::move(row));
+        out.rows.push_back(record(kind, table, mapping, i, money));
+        out.invalid += out.rows.back().isValid() ? 0 : 1;
     }
     return out;
 }

@@ -77,9 +77,6 @@ ImportRecord record(EntityKind kind, const Table& table, const Mapping& mapping,
 struct Plan final {
     std::vector<ImportRecord> rows;
     qsizetype invalid = 0;
-
-    // The rows without errors, in file order.
-    std::vector<ImportRecord> valid() const;
 };
 Plan plan(EntityKind kind, const Table& table, const Mapping& mapping, const MoneyFormatState& money);
 

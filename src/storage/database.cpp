@@ -107,8 +107,11 @@ Res<std::shared_ptr<Database>> Database::openFile(const QString& path, const Cre
 
     const bool isNew = !QFileInfo::exists(path);
     sqlite3* handle = nullptr;
+    // A detached connection is used by one thread only, so SQLite need not lock around each call.
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle,
-                                   SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), nullptr);
+                                   SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) |
+                                       (shared ? 0 : SQLITE_OPEN_NOMUTEX),
+                                   nullptr);
     if (rc != SQLITE_OK) {
         const QString message =
             handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory");

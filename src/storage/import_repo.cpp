@@ -5,6 +5,7 @@
 #include "storage/entity_repo.h"
 #include "storage/transaction.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -15,17 +16,17 @@ QString cancelledMarker() {
 }
 
 template <typename T>
-T entity(const ImportRecord& row) {
+T entity(const ImportRecord& row, const QDateTime& now) {
     T out;
-    out.created = row.created;
+    out.created = row.created ? row.created : now;
     out.name = row.name;
     out.note = row.note;
     return out;
 }
 
 template <typename T>
-T withInventory(const ImportRecord& row) {
-    T out = entity<T>(row);
+T withInventory(const ImportRecord& row, const QDateTime& now) {
+    T out = entity<T>(row, now);
     InventoryModel inventory;
     inventory.mu = row.units;
     inventory.warnQty = row.warnQty;
@@ -82,8 +83,8 @@ private:
 };
 
 template <typename T>
-Res<T> withRelation(const ImportRecord& row, Vendors& vendors, ImportResult& result) {
-    T out = entity<T>(row);
+Res<T> withRelation(const ImportRecord& row, const QDateTime& now, Vendors& vendors, ImportResult& result) {
+    T out = entity<T>(row, now);
     out.info = row.info;
     RelationModel relation;
     relation.kind = row.relation;
@@ -100,24 +101,25 @@ Res<T> withRelation(const ImportRecord& row, Vendors& vendors, ImportResult& res
     return resOk(std::move(out));
 }
 
-ResV store(Database& db, EntityKind kind, const ImportRecord& row, Vendors& vendors, ImportResult& result) {
+ResV store(Database& db, EntityKind kind, const ImportRecord& row, const QDateTime& now, Vendors& vendors,
+           ImportResult& result) {
     const auto done = [](const auto& added) {
         return added.isErr() ? added.template upErr<Unit>() : resOk();
     };
     switch (kind) {
     case EntityKind::product:
-        return done(EntityRepo::addWithInventoryNoTxn(db, withInventory<ProductModel>(row)));
+        return done(EntityRepo::addWithInventoryNoTxn(db, withInventory<ProductModel>(row, now)));
     case EntityKind::material:
-        return done(EntityRepo::addWithInventoryNoTxn(db, withInventory<MaterialModel>(row)));
+        return done(EntityRepo::addWithInventoryNoTxn(db, withInventory<MaterialModel>(row, now)));
     case EntityKind::vendor:
-        return done(EntityRepo::addNoTxn(db, entity<VendorModel>(row)));
+        return done(EntityRepo::addNoTxn(db, entity<VendorModel>(row, now)));
     case EntityKind::person: {
-        Res<PersonModel> person = withRelation<PersonModel>(row, vendors, result);
+        Res<PersonModel> person = withRelation<PersonModel>(row, now, vendors, result);
         return person.isErr() ? done(person)
                               : done(EntityRepo::addWithRelationNoTxn(db, *std::move(person).value()));
     }
     case EntityKind::address: {
-        Res<AddressModel> address = withRelation<AddressModel>(row, vendors, result);
+        Res<AddressModel> address = withRelation<AddressModel>(row, now, vendors, result);
         return address.isErr() ? done(address)
                                : done(EntityRepo::addWithRelationNoTxn(db, *std::move(address).value()));
     }
@@ -133,15 +135,17 @@ QString ImportRepo::rowErr(qsizetype rowNo, const QString& reason) {
 }
 
 Res<ImportResult> ImportRepo::importTxn(Database& db, EntityKind kind, const std::vector<ImportRecord>& rows,
-                                        ImportProgress& progress) {
+                                        bool skipInvalid, ImportProgress& progress) {
     if (!ImportRecordExt::canImport(kind)) {
         return resErr(notImportableErr());
     }
-    for (const ImportRecord& row : rows) {
-        if (!row.isValid()) {
-            return resErr(invalidRowsErr());
-        }
+    if (!skipInvalid &&
+        std::any_of(rows.cbegin(), rows.cend(), [](const ImportRecord& row) { return !row.isValid(); })) {
+        return resErr(invalidRowsErr());
     }
+    // One moment for every row without its own, in universal time: asking the local time zone once per row
+    // would cost more than storing the row.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     Res<ImportResult> out = txnRes(db, [&]() -> Res<ImportResult> {
         ImportResult result;
         Vendors vendors(db);
@@ -149,7 +153,10 @@ Res<ImportResult> ImportRepo::importTxn(Database& db, EntityKind kind, const std
             if (progress.cancel.load(std::memory_order_relaxed)) {
                 return resErr(cancelledMarker());
             }
-            const ResV stored = store(db, kind, row, vendors, result);
+            if (!row.isValid()) {
+                continue;
+            }
+            const ResV stored = store(db, kind, row, now, vendors, result);
             if (stored.isErr()) {
                 return resErr(rowErr(row.rowNo, stored.errorText()));
             }

@@ -13,11 +13,12 @@
  * a name no vendor has makes a new vendor, once.
  */
 struct ImportRepo final {
-    // The rows must be valid (ImportRecord::isValid). Counts the stored rows in `progress.done` and checks
-    // `progress.cancel` before each row: a cancelled import rolls back and answers nothing. Any failure
-    // rolls back and names the row it stopped at.
+    // Rows with errors (ImportRecord::isValid) are left out with `skipInvalid`; without it, any such row
+    // refuses the whole import. Rows without a creation time are made at the time the import starts. Counts
+    // the stored rows in `progress.done` and checks `progress.cancel` before each row: a cancelled import
+    // rolls back and answers nothing. Any failure rolls back and names the row it stopped at.
     static Res<ImportResult> importTxn(Database& db, EntityKind kind, const std::vector<ImportRecord>& rows,
-                                       ImportProgress& progress);
+                                       bool skipInvalid, ImportProgress& progress);
 
     // "Row {n}: {reason}"
     static QString rowErr(qsizetype rowNo, const QString& reason);

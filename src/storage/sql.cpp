@@ -5,12 +5,17 @@ namespace {
 const QChar nl = QLatin1Char('\n');
 
 QString placeholders(qsizetype count) {
-    QStringList marks;
-    marks.reserve(count);
+    QString marks;
+    marks.reserve(2 * count + 1);
+    marks += QLatin1Char('(');
     for (qsizetype i = 0; i < count; ++i) {
-        marks << QStringLiteral("?");
+        if (i > 0) {
+            marks += QLatin1Char(',');
+        }
+        marks += QLatin1Char('?');
     }
-    return QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    marks += QLatin1Char(')');
+    return marks;
 }
 
 } // namespace

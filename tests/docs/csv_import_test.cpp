@@ -60,8 +60,10 @@ protected:
         ASSERT_TRUE(m_api.loadCompany(test::named(*m_second)).hasValue());
     }
 
-    Res<ImportResult> import(EntityKind kind, std::vector<ImportRecord> rows) {
-        return test::wait(m_api.importRecords(kind, std::move(rows), std::make_shared<ImportProgress>()));
+    Res<ImportResult> import(EntityKind kind, std::vector<ImportRecord> rows, bool skipInvalid = false,
+                             std::shared_ptr<ImportProgress> progress = std::make_shared<ImportProgress>()) {
+        return test::wait(m_api.importRecords(
+            kind, std::make_shared<const std::vector<ImportRecord>>(std::move(rows)), skipInvalid, progress));
     }
 
     CsvImport::Plan planOf(const QByteArray& bytes, EntityKind kind,
@@ -93,7 +95,7 @@ protected:
         openSecond();
         const CsvImport::Plan plan = planOf(test::readFile(m_csv), T::entityKind, money);
         ASSERT_EQ(plan.invalid, 0);
-        const Res<ImportResult> done = import(T::entityKind, plan.valid());
+        const Res<ImportResult> done = import(T::entityKind, plan.rows);
         ASSERT_TRUE(done.hasValue()) << done.errorText().toStdString();
         EXPECT_EQ(*done.value(), (ImportResult{static_cast<qint64>(before.size()), vendorsCreated}));
         EXPECT_EQ(stored<T>(), before);
@@ -171,7 +173,7 @@ TEST_F(CsvImportTest, ExportedAddressesImportBackLinkedToVendorsThatExist) {
     exportKind(EntityKind::address, MoneyFormatState());
     // Imported into the same company, the vendor that exists is linked, not made again.
     const CsvImport::Plan plan = planOf(test::readFile(m_csv), EntityKind::address);
-    const Res<ImportResult> done = import(EntityKind::address, plan.valid());
+    const Res<ImportResult> done = import(EntityKind::address, plan.rows);
     ASSERT_TRUE(done.hasValue()) << done.errorText().toStdString();
     EXPECT_EQ(*done.value(), (ImportResult{3, 0}));
     const Res<std::vector<VendorModel>> vendors = m_api.list<VendorModel>(ListReq());
@@ -237,7 +239,7 @@ TEST_F(CsvImportTest, EveryRefusedFieldIsReportedWithItsRowAndNothingIsStoredFro
     EXPECT_EQ(refused.error(), ImportRepo::invalidRowsErr());
     EXPECT_TRUE(m_api.list<MaterialModel>(ListReq()).value()->empty());
     // Skipping them stores the rest.
-    const Res<ImportResult> skipped = import(EntityKind::material, plan.valid());
+    const Res<ImportResult> skipped = import(EntityKind::material, plan.rows, true);
     EXPECT_EQ(skipped.value(), (ImportResult{1, 0}));
 }
 
@@ -293,12 +295,11 @@ TEST_F(CsvImportTest, AFailureHalfWayOrACancelLeavesNoRecordBehind) {
     rows.pop_back();
     auto progress = std::make_shared<ImportProgress>();
     progress->cancel = true;
-    const Res<ImportResult> cancelled = test::wait(m_api.importRecords(EntityKind::address, rows, progress));
+    const Res<ImportResult> cancelled = import(EntityKind::address, rows, false, progress);
     EXPECT_TRUE(cancelled.isOk() && !cancelled.hasValue()) << cancelled.errorText().toStdString();
     EXPECT_EQ(m_api.list<AddressModel>(ListReq()).value()->size(), before);
 
     progress = std::make_shared<ImportProgress>();
-    EXPECT_EQ(test::wait(m_api.importRecords(EntityKind::address, rows, progress)).value(),
-              (ImportResult{2, 1}));
+    EXPECT_EQ(import(EntityKind::address, rows, false, progress).value(), (ImportResult{2, 1}));
     EXPECT_EQ(progress->done, 2);
 }

@@ -461,19 +461,23 @@ void ImportPanel::startImport() {
     if (!m_plan || m_replanning || m_progress) {
         return;
     }
-    std::vector<ImportRecord> chosen = m_plan->valid();
-    if (chosen.empty() || (m_plan->invalid > 0 && !m_skipInvalid)) {
+    const qsizetype valid = static_cast<qsizetype>(m_plan->rows.size()) - m_plan->invalid;
+    if (valid == 0 || (m_plan->invalid > 0 && !m_skipInvalid)) {
         return;
     }
     m_error->hide();
-    m_importing = static_cast<qsizetype>(chosen.size());
+    m_importing = valid;
     m_progress = std::make_shared<ImportProgress>();
     m_cancel->setEnabled(true);
     m_busy->show();
     m_tick->start();
     update();
-    fres_detail::onResult(apiOf(m_theme.store()).importRecords(m_body->kind, std::move(chosen), m_progress),
-                          this, [this](const Res<ImportResult>& result) { imported(result); });
+    fres_detail::onResult(
+        apiOf(m_theme.store())
+            .importRecords(m_body->kind,
+                           std::shared_ptr<const std::vector<ImportRecord>>(m_plan, &m_plan->rows),
+                           m_skipInvalid, m_progress),
+        this, [this](const Res<ImportResult>& result) { imported(result); });
 }
 
 void ImportPanel::imported(const Res<ImportResult>& result) {
