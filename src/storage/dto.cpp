@@ -3,6 +3,8 @@
 #include "core/logger.h"
 #include "storage/sql.h"
 
+#include <vector>
+
 namespace {
 
 QString argsText(const std::vector<DbValue>& args) {
@@ -49,7 +51,26 @@ QString Dto::sql() const {
     if (m_id) {
         return sql.updateWhereId(cols()).build();
     }
-    return sql.insert(cols()).build();
+    // A run of inserts (an import, an invoice's items) writes the same columns again and again: their text is
+    // kept per thread for the last few column sets instead of being built for every row.
+    struct Built final {
+        QString table;
+        QStringList cols;
+        QString text;
+    };
+    constexpr size_t kept = 16;
+    thread_local std::vector<Built> built;
+    const QStringList columns = cols();
+    for (const Built& entry : built) {
+        if (entry.table == m_table && entry.cols == columns) {
+            return entry.text;
+        }
+    }
+    if (built.size() == kept) {
+        built.erase(built.begin());
+    }
+    built.push_back({m_table, columns, sql.insert(columns).build()});
+    return built.back().text;
 }
 
 bool Dto::isEmpty() const {
