@@ -133,3 +133,22 @@ TEST_F(ImportPanelTest, TheDashboardModulesOfTheImportableKindsHaveTheButton) {
             << EntityKindExt::toDisplayName(kind).toStdString();
     }
 }
+
+TEST_F(ImportPanelTest, ACancelledImportAddsNothingAndCanBeStartedAgain) {
+    QByteArray text = "Name\n";
+    for (int i = 0; i < 20'000; ++i) {
+        text += "Part " + QByteArray::number(i) + '\n';
+    }
+    ImportPanel* panel = openOn(EntityKind::material, text);
+    ASSERT_NE(panel, nullptr);
+    pressOn(panel->importButton());
+    ASSERT_TRUE(panel->isImporting());
+    EXPECT_TRUE(panel->cancelButton()->isVisible());
+    EXPECT_FALSE(panel->columnButton(ImportField::name)->isEnabled());
+    pressOn(panel->cancelButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isImporting(); }, 20000));
+    EXPECT_EQ(panel->status()->text(), u"The import was cancelled. Nothing was added."_s);
+    EXPECT_TRUE(apiOf(store).list<MaterialModel>(ListReq()).value()->empty());
+    EXPECT_TRUE(panel->importButton()->isEnabled());
+    EXPECT_FALSE(panel->cancelButton()->isVisible());
+}

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 WaitingBar::WaitingBar(Store& store, QWidget* parent)
     : QWidget(parent)
@@ -34,18 +35,36 @@ void WaitingBar::paintEvent(QPaintEvent*) {
     clip.addRoundedRect(track, AppTheme::borderRadius, AppTheme::borderRadius);
     painter.setClipPath(clip);
     painter.fillRect(track, toQColor(t.splash));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(toQColor(t.primary));
+    if (m_fraction) {
+        painter.drawRoundedRect(
+            QRectF(track.left(), track.top(), track.width() * *m_fraction, track.height()),
+            AppTheme::borderRadius, AppTheme::borderRadius);
+        return;
+    }
     // A segment of 40% of the track that enters on the left and leaves on the right.
     const qreal segment = track.width() * 0.4;
     const qreal phase = m_slide.currentValue().toReal();
     const qreal left = track.left() - segment + phase * (track.width() + segment);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(toQColor(t.primary));
     painter.drawRoundedRect(QRectF(left, track.top(), segment, track.height()), AppTheme::borderRadius,
                             AppTheme::borderRadius);
 }
 
+void WaitingBar::setFraction(std::optional<qreal> fraction) {
+    m_fraction = fraction ? std::optional(std::clamp<qreal>(*fraction, 0, 1)) : std::nullopt;
+    if (m_fraction) {
+        m_slide.stop();
+    } else if (isVisible()) {
+        m_slide.start();
+    }
+    update();
+}
+
 void WaitingBar::showEvent(QShowEvent* event) {
-    m_slide.start();
+    if (!m_fraction) {
+        m_slide.start();
+    }
     QWidget::showEvent(event);
 }
 

@@ -4,10 +4,12 @@
 
 #include <QVariantAnimation>
 #include <QWidget>
+#include <optional>
 
 /*
  * A linear busy indicator: a bar 14 high with the layout's corner radius, a segment in the primary colour
- * sliding over a track in the splash colour, 10 below what stands above it. Slides only while shown.
+ * sliding over a track in the splash colour, 10 below what stands above it. Slides only while shown; a bar
+ * that knows how far its work has come shows that instead.
  */
 class WaitingBar final : public QWidget {
     Q_OBJECT
@@ -18,6 +20,10 @@ public:
     static constexpr int gapAbove = 10;
 
     explicit WaitingBar(Store& store, QWidget* parent = nullptr);
+
+    // With a fraction (0 to 1) of work done, the bar fills that much of the track from the left and stands
+    // still; nothing returns it to sliding.
+    void setFraction(std::optional<qreal> fraction);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -30,4 +36,5 @@ protected:
 private:
     ThemeRef m_theme;
     QVariantAnimation m_slide;
+    std::optional<qreal> m_fraction;
 };

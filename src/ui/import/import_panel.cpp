@@ -441,7 +441,9 @@ void ImportPanel::update() {
         button->setEnabled(ready);
     }
     if (m_progress) {
-        m_status->setText(u"Stored %1 of %2."_s.arg(count(m_progress->done.load()), rows(m_importing)));
+        const qint64 done = m_progress->done.load();
+        m_busy->setFraction(m_importing > 0 ? qreal(done) / qreal(m_importing) : 0.0);
+        m_status->setText(u"Stored %1 of %2."_s.arg(count(done), rows(m_importing)));
     } else if (!ready) {
         return;
     } else if (valid == 0) {
@@ -483,6 +485,7 @@ void ImportPanel::startImport() {
 void ImportPanel::imported(const Res<ImportResult>& result) {
     m_tick->stop();
     m_busy->hide();
+    m_busy->setFraction(std::nullopt);
     m_progress.reset();
     if (result.isErr()) {
         m_error->setError(result.errorText());

@@ -36,9 +36,10 @@ struct ImportBody final : ModalBody {
  * field (a file the export wrote maps itself), and shows, before anything is stored: the mapping (a menu per
  * field over the file's columns), how many rows were read and how many are refused, the first rows as they
  * will be stored (a vendor that does not exist yet marked "new"), and every refused field with its row
- * number. "Import" stores every row in one transaction on a worker thread, with the stored count under a
- * busy bar and a cancel button; with rows refused it stays disabled until "Skip rows with errors" is ticked.
- * Once stored, the panel closes, the modules show the new records and a message says how many were added.
+ * number. "Import" stores every row in one transaction on a worker thread, with a bar filling as rows are
+ * stored, their count and a cancel button (closing the panel cancels too); with rows refused it stays
+ * disabled until "Skip rows with errors" is ticked. Once stored, the panel closes, the modules show the new
+ * records and a message says how many were added.
  */
 class ImportPanel final : public QWidget {
     Q_OBJECT
