@@ -46,8 +46,10 @@ TEST_F(Journey, BringingData) {
                       "John Roe,Acme Supplies,Sales\r\n");
     desktop.m_upload = QStringList{people};
     tap(moduleButton(u"People"_s, u"Import CSV"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return showsText(u"2 rows will be imported."_s); }, 10000));
-    EXPECT_TRUE(showsText(u"Acme Supplies (new)"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return showsText(u"2 rows will be imported."_s); }, 10000))
+        << errors().join(u"; "_s).toStdString();
+    step(u"people-read"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsText(u"Acme Supplies (new)"_s); }, 2000));
     press(u"Import"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return showsText(u"2 People added.\n1 Vendor created."_s); }, 10000))
         << errors().join(u"; "_s).toStdString();

@@ -152,12 +152,16 @@ ImportPanel::ImportPanel(Store& store, std::shared_ptr<const ImportBody> body, Q
     connect(m_tick, &QTimer::timeout, this, [this] { update(); });
 
     if (m_body->kind == EntityKind::person || m_body->kind == EntityKind::address) {
+        // The rows show once it is known which vendors are new (without that when they cannot be read).
+        m_awaitVendors = true;
         fres_detail::onResult(apiOf(store).vendorNames(), this, [this](const Res<QSet<QString>>& names) {
+            m_awaitVendors = false;
             if (names.hasValue()) {
                 m_vendors = *names.value();
-                if (m_plan && !m_replanning && !m_progress) {
-                    showPlan();
-                }
+            }
+            if (m_plan && !m_replanning) {
+                m_busy->hide();
+                showPlan();
             }
         });
     }
@@ -230,8 +234,8 @@ void ImportPanel::read() {
         return resOk(std::move(out));
     });
     fres_detail::onResult(job, this, [this](const Res<ReadFile>& done) {
-        m_busy->hide();
         if (done.isErr()) {
+            m_busy->hide();
             m_error->setError(done.errorText());
             m_error->show();
             m_status->setText(QString());
@@ -240,7 +244,10 @@ void ImportPanel::read() {
         m_table = done.value()->table;
         m_mapping = done.value()->mapping;
         m_plan = done.value()->plan;
-        showPlan();
+        if (!m_awaitVendors) {
+            m_busy->hide();
+            showPlan();
+        }
     });
 }
 
@@ -429,7 +436,7 @@ void ImportPanel::setSkip(bool skip) {
 }
 
 void ImportPanel::update() {
-    const bool ready = m_plan && !m_replanning && !m_progress;
+    const bool ready = plan() && !m_progress;
     const qsizetype valid = m_plan ? static_cast<qsizetype>(m_plan->rows.size()) - m_plan->invalid : 0;
     const bool invalid = m_plan && m_plan->invalid > 0;
     m_skip->setVisible(invalid);
@@ -460,7 +467,7 @@ void ImportPanel::update() {
 }
 
 void ImportPanel::startImport() {
-    if (!m_plan || m_replanning || m_progress) {
+    if (!plan() || m_progress) {
         return;
     }
     const qsizetype valid = static_cast<qsizetype>(m_plan->rows.size()) - m_plan->invalid;

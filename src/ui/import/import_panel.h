@@ -69,8 +69,8 @@ public:
     // What the panel shows, for tests: nothing until the file is read.
     const CsvImport::Table* table() const { return m_table.get(); }
     const CsvImport::Mapping& mapping() const { return m_mapping; }
-    // Nothing while the rows are read again after a change of the mapping.
-    const CsvImport::Plan* plan() const { return m_replanning ? nullptr : m_plan.get(); }
+    // Nothing until the rows show, and while they are read again after a change of the mapping.
+    const CsvImport::Plan* plan() const { return m_replanning || m_awaitVendors ? nullptr : m_plan.get(); }
     BtnBase* importButton() const { return m_import; }
     BtnToggle* skipToggle() const { return m_skip; }
     BtnBase* cancelButton() const { return m_cancel; }
@@ -107,6 +107,7 @@ private:
     int m_generation = 0;
     bool m_replanning = false;
     std::optional<QSet<QString>> m_vendors;
+    bool m_awaitVendors = false;
     bool m_skipInvalid = false;
     std::shared_ptr<ImportProgress> m_progress;
     qsizetype m_importing = 0;
