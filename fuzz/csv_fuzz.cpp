@@ -1,7 +1,9 @@
 // CSV rows read back cell for cell through a reader of RFC 4180 and through the application's own reader,
 // whatever the cells hold; a guarded text never starts a formula and unguards to itself; and the
-// application's reader reads or refuses any text at all.
+// application's reader reads or refuses any text at all, and any file at all reads for import into rows
+// that are either valid or say why not.
 #include "docs/csv.h"
+#include "docs/csv_import.h"
 #include "fuzz_check.h"
 
 #include <QStringList>
@@ -104,5 +106,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzCheck(parsed.isOk() && *parsed.value() == expected, "the application's reader reads it back", out);
     // Any text at all, with the separator it seems to use: the sanitizers watch the reading.
     static_cast<void>(Csv::parse(input, Csv::separator(input)));
+
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    for (const EntityKind kind : {EntityKind::product, EntityKind::person}) {
+        const Res<CsvImport::Table> table = CsvImport::read(bytes, kind);
+        if (!table.hasValue()) {
+            continue;
+        }
+        const CsvImport::Plan plan = CsvImport::plan(kind, *table.value(),
+                                                     CsvImport::guess(kind, table.value()->header()),
+                                                     MoneyFormatState(2, QStringLiteral("€")));
+        qsizetype invalid = 0;
+        for (const ImportRecord& row : plan.rows) {
+            fuzzCheck(row.rowNo > table.value()->headerRow + 1, "rows come after the header", input);
+            fuzzCheck(!row.isValid() || (row.name && !row.name->isEmpty()), "a valid row has a name", input);
+            fuzzCheck(!row.isValid() || !row.price || *row.price >= 0, "a valid price is not negative", input);
+            invalid += row.isValid() ? 0 : 1;
+        }
+        fuzzCheck(invalid == plan.invalid, "the refused rows are counted", input);
+    }
     return 0;
 }
