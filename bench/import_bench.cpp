@@ -1,7 +1,9 @@
 // Importing a spreadsheet of 100,000 products into a new company: the file read, every row checked by the
 // form's rules and every record written through the repositories (entity, product and inventory rows) in one
 // transaction, against the `sqlite3` shell's .import of the same file into a table of the same columns.
-// Wall-clock medians; the figure is rows per second and its ratio to the shell's.
+// Wall-clock medians; the figure is rows per second and its ratio to the shell's. `schema_ms` is what SQLite
+// alone takes to write the same rows into the company's own tables (an entity, a product and an inventory row
+// each, through prepared statements, nothing read or checked): the most an import into this schema can gain.
 #include "api/local_api.h"
 #include "bench/generate.h"
 #include "docs/csv_import.h"
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -122,6 +125,68 @@ double shellImport(const QString& db, const QString& file) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// The rows written straight through SQLite's C interface into a new company database.
+double schemaOnly(const QString& db) {
+    QFile::remove(db);
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(db.toUtf8().constData(), &handle,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        fail(QStringLiteral("couldn't open ") + db);
+    }
+    QFile source(QStringLiteral(MORVANE_INIT_SQL));
+    if (!source.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("couldn't read the creation script"));
+    }
+    const QByteArray setup = source.readAll() + "\nPRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;";
+    if (sqlite3_exec(handle, setup.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        fail(QString::fromUtf8(sqlite3_errmsg(handle)));
+    }
+    sqlite3_stmt* entity = nullptr;
+    sqlite3_stmt* product = nullptr;
+    sqlite3_stmt* inventory = nullptr;
+    sqlite3_prepare_v2(handle, "INSERT INTO entities (created, kind, name, note) VALUES (?, ?, ?, ?)", -1,
+                       &entity, nullptr);
+    sqlite3_prepare_v2(handle, "INSERT INTO products (id) VALUES (?)", -1, &product, nullptr);
+    sqlite3_prepare_v2(handle, "INSERT INTO inventory (id, price, mu, warn_qty) VALUES (?, ?, ?, ?)", -1,
+                       &inventory, nullptr);
+    const auto step = [&](sqlite3_stmt* statement) {
+        if (sqlite3_step(statement) != SQLITE_DONE) {
+            fail(QString::fromUtf8(sqlite3_errmsg(handle)));
+        }
+        sqlite3_reset(statement);
+    };
+    const double ms = BenchGen::timeMs([&] {
+        sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (qint64 i = 0; i < rows; ++i) {
+            const QByteArray name = "Steel bracket " + QByteArray::number(i);
+            sqlite3_bind_int64(entity, 1, 1'700'000'000'000);
+            sqlite3_bind_int(entity, 2, static_cast<int>(enumPos(EntityKind::product)));
+            sqlite3_bind_text(entity, 3, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+            if (i % 3 == 0) {
+                sqlite3_bind_text(entity, 4, "Ships in 2 days, \"fragile\"\nKeep dry", -1, SQLITE_STATIC);
+            } else {
+                sqlite3_bind_null(entity, 4);
+            }
+            step(entity);
+            const sqlite3_int64 id = sqlite3_last_insert_rowid(handle);
+            sqlite3_bind_int64(product, 1, id);
+            step(product);
+            sqlite3_bind_int64(inventory, 1, id);
+            sqlite3_bind_int64(inventory, 2, i * 7);
+            sqlite3_bind_text(inventory, 3, "pcs", -1, SQLITE_STATIC);
+            sqlite3_bind_double(inventory, 4, double(i % 50 + 1));
+            step(inventory);
+        }
+        sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    sqlite3_finalize(entity);
+    sqlite3_finalize(product);
+    sqlite3_finalize(inventory);
+    sqlite3_close(handle);
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -144,13 +209,17 @@ int main(int argc, char** argv) {
     LocalApi api(held, platform);
     std::vector<double> ours;
     std::vector<double> floor;
+    std::vector<double> schema;
     for (int i = 0; i < runs; ++i) {
         ours.push_back(importOnce(api, held, QStringLiteral("Import %1").arg(i), file));
         floor.push_back(shellImport(home.filePath(QStringLiteral("shell.db")), file));
+        schema.push_back(schemaOnly(home.filePath(QStringLiteral("schema.db"))));
     }
     const double ms = BenchGen::median(ours);
     const double floorMs = BenchGen::median(floor);
-    std::printf("BENCH import_csv rows=%lld rows_per_s=%.0f ms=%.0f floor_ms=%.0f ratio=%.2f\n",
-                static_cast<long long>(rows), double(rows) * 1000.0 / ms, ms, floorMs, floorMs / ms);
+    std::printf(
+        "BENCH import_csv rows=%lld rows_per_s=%.0f ms=%.0f floor_ms=%.0f ratio=%.2f schema_ms=%.0f\n",
+        static_cast<long long>(rows), double(rows) * 1000.0 / ms, ms, floorMs, floorMs / ms,
+        BenchGen::median(schema));
     return 0;
 }
