@@ -16,7 +16,6 @@ class BodyViews;
 class BtnBase;
 class BtnToggle;
 class ErrorText;
-class QGridLayout;
 class QTimer;
 class QVBoxLayout;
 class Txt;
@@ -86,7 +85,6 @@ public:
 private:
     void read();
     void replan();
-    void showTable();
     void showPlan();
     void setSkip(bool skip);
     void update();
