@@ -2,7 +2,7 @@
 -- table. Rows a record owns (its kind row, inventory, relations, item rows, files) cascade on delete; references
 -- to other records are set to NULL, so lists fall back to the free text stored beside them.
 -- Quantities and rates arrive as two-decimal texts and are stored as reals through REAL affinity.
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 
 CREATE TABLE entities (
     id INTEGER PRIMARY KEY,
@@ -21,7 +21,19 @@ CREATE TABLE company (
     curr_mu INTEGER,
     curr_sym TEXT,
     legal_name TEXT,
-    logo_src TEXT
+    logo_src TEXT,
+    -- The seller's details printed on invoices.
+    address TEXT,
+    tax_no TEXT,
+    vat_no TEXT,
+    reg_no TEXT,
+    email TEXT,
+    phone TEXT,
+    website TEXT,
+    bank_holder TEXT,
+    iban TEXT,
+    bic TEXT,
+    pay_terms TEXT
 );
 
 CREATE TABLE settings (
@@ -53,7 +65,8 @@ CREATE TABLE inventory (
 );
 
 CREATE TABLE vendors (
-    id INTEGER PRIMARY KEY REFERENCES entities (id) ON DELETE CASCADE
+    id INTEGER PRIMARY KEY REFERENCES entities (id) ON DELETE CASCADE,
+    tax_no TEXT
 );
 
 CREATE TABLE people (

@@ -9,7 +9,9 @@
 #include "storage/company_backup.h"
 #include "storage/entity_repo.h"
 #include "storage/joins.h"
+#include "storage/schema.h"
 #include "storage/repo.h"
+#include "storage/schema.h"
 #include "storage/sql.h"
 #include "storage/staging.h"
 
@@ -248,9 +250,17 @@ Res<std::shared_ptr<Database>> CompanyRepo::openDb(const CompanyModel& company) 
     if (!file.isFile()) {
         return resErr(QStringLiteral("No company database in folder at path: ") + file.absolutePath());
     }
+    // Read from the file's header first: a database of a newer version is left exactly as it is.
+    if (const std::optional<qint64> version = Schema::fileVersion(*path.value());
+        version && *version > Schema::version) {
+        return resErr(Schema::newerErr());
+    }
     const auto opened = Database::openExisting(*path.value());
     if (opened.isErr()) {
         return resErr(QStringLiteral("Could't open company database. SQLite: ") + opened.errorText());
+    }
+    if (const ResV migrated = Schema::migrate(**opened.value()); migrated.isErr()) {
+        return migrated.upErr<std::shared_ptr<Database>>();
     }
     return opened;
 }

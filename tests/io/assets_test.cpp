@@ -23,7 +23,7 @@ TEST(Assets, CompiledInAsInTheSourceTree) {
     }
     EXPECT_TRUE(Assets::loadText(QStringLiteral("assets/sql/init.sql"))
                     .value()
-                    ->contains(QStringLiteral("PRAGMA user_version = 1;")));
+                    ->contains(QStringLiteral("PRAGMA user_version = 2;")));
 }
 
 TEST(Assets, OnlyAssetsAreLoaded) {

@@ -3,6 +3,7 @@
 #include "storage/company_fixture.h"
 #include "storage/company_repo.h"
 #include "storage/joins.h"
+#include "storage/schema.h"
 #include "storage/sql.h"
 #include "support/test_support.h"
 
@@ -72,7 +73,7 @@ TEST_F(CompanyRepoTest, ANewCompanyHoldsExactlyItsFirstRows) {
     ASSERT_TRUE(opened.isOk());
     Database& db = **opened.value();
     EXPECT_EQ(query(db, QStringLiteral("PRAGMA user_version;")).front().value(QStringLiteral("user_version")),
-              DbValue(qint64{1}));
+              DbValue(Schema::version));
     const auto settings = query(db, QStringLiteral("SELECT * FROM settings;"));
     ASSERT_EQ(settings.size(), 1u);
     EXPECT_EQ(settings.front().value(QStringLiteral("id")), DbValue(qint64{1}));
