@@ -3,7 +3,9 @@
 #include "model/double_ext.h"
 #include "model/fmt.h"
 
+#include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -19,6 +21,36 @@ QString mustBeMoreThanZero() {
 
 QString cantBeZero() {
     return QStringLiteral("Can't be zero");
+}
+
+// The IBAN lengths of the countries in the registry of ISO 13616.
+const QHash<QString, int>& ibanLengths() {
+    static const QHash<QString, int> lengths = [] {
+        QHash<QString, int> out;
+        const char* const table =
+            "AD24 AE23 AL28 AT20 AZ28 BA20 BE16 BG22 BH22 BR29 BY28 CH21 CR22 CY28 CZ24 DE22 DK18 DO28 EE20 "
+            "EG29 ES24 FI18 FO18 FR27 GB22 GE22 GI23 GL18 GR27 GT28 HR21 HU28 IE22 IL23 IQ23 IS26 IT27 JO30 "
+            "KW30 KZ20 LB28 LC32 LI21 LT20 LU20 LV21 MC27 MD24 ME22 MK19 MR27 MT31 MU30 NL18 NO15 PK24 PL28 "
+            "PS29 PT25 QA29 RO24 RS22 SA24 SC31 SE24 SI19 SK24 SM27 ST25 SV28 TL23 TN24 TR26 UA29 VA22 VG24 "
+            "XK20";
+        for (const QString& entry : QString::fromLatin1(table).split(u' ')) {
+            out.insert(entry.left(2), entry.mid(2).toInt());
+        }
+        return out;
+    }();
+    return lengths;
+}
+
+// The remainder of the number (country and check digits moved to the end, letters as 10..35) by 97.
+int ibanRemainder(const QString& iban) {
+    const QString moved = iban.mid(4) + iban.left(4);
+    int remainder = 0;
+    for (const QChar c : moved) {
+        const int value = c.isDigit() ? c.digitValue() : c.unicode() - u'A' + 10;
+        remainder = (value >= 10 ? remainder * 100 : remainder * 10) + value;
+        remainder %= 97;
+    }
+    return remainder;
 }
 
 bool unset(const std::optional<QDateTime>& date) {
@@ -138,6 +170,55 @@ ValidationMsg optionalUnits(const std::optional<QString>& value) {
 ValidationMsg optionalSymbol(const std::optional<QString>& value) {
     return Validated<QString>::optional(value).validate(StringRules::max(5)).error();
 }
+
+ValidationMsg optionalIban(const std::optional<QString>& value) {
+    return Validated<QString>::optional(value)
+        .validate([](const QString& text) -> ValidationMsg {
+            static const QRegularExpression shape(QStringLiteral("^[A-Z]{2}[0-9]{2}[A-Z0-9]{11,30}$"));
+            const QString iban = IbanExt::compact(text);
+            if (iban.isEmpty()) {
+                return std::nullopt;
+            }
+            if (!shape.match(iban).hasMatch()) {
+                return QStringLiteral("Must be a country code, two check digits and the account number");
+            }
+            const int length = ibanLengths().value(iban.left(2), 0);
+            if (length != 0 && iban.size() != length) {
+                return QStringLiteral("Must be %1 characters for %2").arg(length).arg(iban.left(2));
+            }
+            if (ibanRemainder(iban) != 1) {
+                return QStringLiteral("The check digits don't match: look for a typing error");
+            }
+            return std::nullopt;
+        })
+        .error();
+}
+
+ValidationMsg optionalBic(const std::optional<QString>& value) {
+    return Validated<QString>::optional(value)
+        .validate([](const QString& text) -> ValidationMsg {
+            static const QRegularExpression shape(QStringLiteral("^[A-Z]{6}[A-Z0-9]{2}([A-Z0-9]{3})?$"));
+            const QString bic = text.trimmed().toUpper();
+            if (bic.isEmpty() || shape.match(bic).hasMatch()) {
+                return std::nullopt;
+            }
+            return QStringLiteral("Must be 8 or 11 letters and digits, e.g. DEUTDEFF");
+        })
+        .error();
+}
+
+ValidationMsg optionalEmail(const std::optional<QString>& value) {
+    return Validated<QString>::optional(value)
+        .validate([](const QString& text) -> ValidationMsg {
+            static const QRegularExpression shape(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+            const QString email = text.trimmed();
+            if (email.isEmpty() || shape.match(email).hasMatch()) {
+                return std::nullopt;
+            }
+            return QStringLiteral("Must be an email address, e.g. name@example.com");
+        })
+        .error();
+}
 } // namespace StringValidators
 
 namespace IntValidators {
@@ -239,3 +320,16 @@ Validator<QDateTime> afterDay(std::optional<QDateTime> from) {
     };
 }
 } // namespace DateValidators
+
+namespace IbanExt {
+QString compact(const QString& iban) {
+    QString out;
+    out.reserve(iban.size());
+    for (const QChar c : iban) {
+        if (!c.isSpace()) {
+            out += c.toUpper();
+        }
+    }
+    return out;
+}
+} // namespace IbanExt

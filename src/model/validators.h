@@ -117,7 +117,19 @@ ValidationMsg optionalShort(const std::optional<QString>& value);
 ValidationMsg optionalLong(const std::optional<QString>& value);
 ValidationMsg optionalUnits(const std::optional<QString>& value);
 ValidationMsg optionalSymbol(const std::optional<QString>& value);
+// An international bank account number (ISO 13616): blanks anywhere, letters in either case; the country's
+// length where it is known, and the check digits by the mod-97 rule.
+ValidationMsg optionalIban(const std::optional<QString>& value);
+// A bank identifier code (ISO 9362): 8 or 11 letters and digits, the bank and country parts letters.
+ValidationMsg optionalBic(const std::optional<QString>& value);
+// An email address by its shape: a name, "@", a domain with a dot.
+ValidationMsg optionalEmail(const std::optional<QString>& value);
 } // namespace StringValidators
+
+namespace IbanExt {
+// The number without blanks, in capitals.
+QString compact(const QString& iban);
+} // namespace IbanExt
 
 namespace IntValidators {
 ValidationMsg requiredCurrencyMinorUnits(const std::optional<qint64>& value);
