@@ -488,6 +488,40 @@ TEST_F(DashboardTest, EditingTheCompanyKeepsNameAndMinorUnitsAndSetsTheMoneyForm
     EXPECT_EQ(apiOf(store).getCompany(1).value()->currSym, u"Fr"_s);
 }
 
+TEST_F(DashboardTest, TheCompanyFormTakesTheDetailsForInvoicesAndRefusesAWrongIban) {
+    DashboardView* view = enterEcho();
+    ASSERT_NE(view, nullptr);
+    auto* header = view->canvas()->frame()->findChild<CompanyHeader*>();
+    ASSERT_NE(header, nullptr);
+    click(button(header, u"editCompany"_s));
+    auto* form = dynamic_cast<BaseFormView*>(body(ModalKind::form));
+    ASSERT_NE(form, nullptr);
+    const auto line = [form](const QString& key) {
+        QWidget* field = form->findChild<QWidget*>(key);
+        return field ? field->findChild<QLineEdit*>() : nullptr;
+    };
+    ASSERT_NE(line(u"iban"_s), nullptr);
+    QTest::keyClicks(line(u"iban"_s), u"DE88 3704 0044 0532 0130 00"_s);
+    QTest::keyClicks(line(u"bic"_s), u"COBADEFFXXX"_s);
+    QTest::keyClicks(line(u"vatNo"_s), u"DE123456789"_s);
+    QTest::keyClicks(line(u"payTerms"_s), u"Payable within 30 days"_s);
+    click(form->submitButton());
+    EXPECT_EQ(status(ModalKind::form), ModalStatus::shown);
+    EXPECT_EQ(form->findChild<FldBase*>(u"iban"_s)->error(),
+              u"The check digits don't match: look for a typing error"_s);
+
+    line(u"iban"_s)->clear();
+    QTest::keyClicks(line(u"iban"_s), u"DE89 3704 0044 0532 0130 00"_s);
+    click(form->submitButton());
+    EXPECT_EQ(status(ModalKind::form), ModalStatus::closed);
+    const CompanyModel stored = *apiOf(store).getCompany(1).value();
+    EXPECT_EQ(stored.iban, u"DE89 3704 0044 0532 0130 00"_s);
+    EXPECT_EQ(stored.bic, u"COBADEFFXXX"_s);
+    EXPECT_EQ(stored.vatNo, u"DE123456789"_s);
+    EXPECT_EQ(stored.payTerms, u"Payable within 30 days"_s);
+    EXPECT_EQ(stored.taxNo, std::nullopt);
+}
+
 TEST_F(DashboardTest, ALogoPickedAgainWithTheSameExtensionShowsTheNewPicture) {
     seed(u"Echo"_s);
     open();

@@ -1,6 +1,7 @@
 #include "ui/forms/company_form.h"
 
 #include "ui/base/row_exp.h"
+#include "ui/base/txt.h"
 
 CompanyForm::CompanyForm(Store& store, CompanyFormOpts opts, QWidget* parent)
     : EntityForm<CompanyModel>(store, EntityFormOpts{.showNote = false, .nameEnabled = opts.nameEnabled},
@@ -56,5 +57,62 @@ QList<QWidget*> CompanyForm::buildEntFields(const BaseFormState<CompanyModel>& s
             .onChanged =
                 [this](const std::optional<qint64>& v) { write([&](CompanyModel& c) { c.currMu = v; }); },
         });
-    return {legalName, new RowExp({symbol, minorUnits})};
+    QList<QWidget*> out{legalName, new RowExp({symbol, minorUnits})};
+    if (m_company.details) {
+        out << detailFields(state.initial);
+    }
+    return out;
+}
+
+QList<QWidget*> CompanyForm::detailFields(const CompanyModel& initial) {
+    struct Detail final {
+        std::optional<QString> CompanyModel::*member;
+        QString key;
+        QString label;
+        Validator<QString> validator;
+        QString desc{};
+        bool multiline = false;
+    };
+    const auto field = [&](const Detail& d) -> QWidget* {
+        FldOpts<QString> opts{
+            .key = d.key,
+            .initial = initial.*d.member,
+            .label = d.label,
+            .validator = d.validator,
+            .onChanged =
+                [this, member = d.member](const std::optional<QString>& v) {
+                    write([&](CompanyModel& c) { c.*member = v; });
+                },
+        };
+        if (!d.desc.isEmpty()) {
+            opts.desc = d.desc;
+        }
+        return d.multiline ? FldStr::longTxt(store(), key(), std::move(opts))
+                           : FldStr::shortTxt(store(), key(), std::move(opts));
+    };
+    const Validator<QString> shortText = StringValidators::optionalShort;
+    QList<QWidget*> out{Txt::label2(store(), QStringLiteral("Details for invoices"))};
+    out << field({&CompanyModel::address, QStringLiteral("address"), QStringLiteral("Address"),
+                  StringValidators::optionalLong,
+                  QStringLiteral("Printed as the seller's address on invoices."), true});
+    out << new RowExp(
+        {field({&CompanyModel::taxNo, QStringLiteral("taxNo"), QStringLiteral("Tax Number"), shortText}),
+         field({&CompanyModel::vatNo, QStringLiteral("vatNo"), QStringLiteral("VAT Number"), shortText})});
+    out << field({&CompanyModel::regNo, QStringLiteral("regNo"),
+                  QStringLiteral("Company Registration Number"), shortText});
+    out << new RowExp(
+        {field({&CompanyModel::email, QStringLiteral("email"), QStringLiteral("Email"),
+                StringValidators::optionalEmail}),
+         field({&CompanyModel::phone, QStringLiteral("phone"), QStringLiteral("Phone"), shortText})});
+    out << field({&CompanyModel::website, QStringLiteral("website"), QStringLiteral("Website"), shortText});
+    out << field({&CompanyModel::bankHolder, QStringLiteral("bankHolder"),
+                  QStringLiteral("Bank Account Holder"), shortText});
+    out << new RowExp({field({&CompanyModel::iban, QStringLiteral("iban"), QStringLiteral("IBAN"),
+                              StringValidators::optionalIban}),
+                       field({&CompanyModel::bic, QStringLiteral("bic"), QStringLiteral("BIC / SWIFT"),
+                              StringValidators::optionalBic})});
+    out << field({&CompanyModel::payTerms, QStringLiteral("payTerms"),
+                  QStringLiteral("Default Payment Terms"), shortText,
+                  QStringLiteral("Printed on every invoice, e.g. \"Payable within 30 days\".")});
+    return out;
 }

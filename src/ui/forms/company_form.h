@@ -9,13 +9,17 @@ struct CompanyFormOpts final {
     bool nameOnly = false;
     // The currency's minor units shown but not editable (amounts are stored in them).
     bool lockMinorUnits = false;
+    // The "Details for invoices" group: address, tax numbers, contact, bank account, payment terms.
+    bool details = false;
 
     // Creating a company: every field editable.
     static CompanyFormOpts add() { return {}; }
     // Editing from the company list: the name only.
     static CompanyFormOpts listEdit() { return {.nameOnly = true}; }
     // Editing the open company: its name (its folder) and minor units fixed.
-    static CompanyFormOpts headerEdit() { return {.nameEnabled = false, .lockMinorUnits = true}; }
+    static CompanyFormOpts headerEdit() {
+        return {.nameEnabled = false, .lockMinorUnits = true, .details = true};
+    }
 };
 
 /*
@@ -33,5 +37,8 @@ protected:
     QList<QWidget*> buildEntFields(const BaseFormState<CompanyModel>& state) override;
 
 private:
+    // The "Details for invoices" group, each field optional.
+    QList<QWidget*> detailFields(const CompanyModel& initial);
+
     CompanyFormOpts m_company;
 };
