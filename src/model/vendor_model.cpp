@@ -1,22 +1,26 @@
 #include "model/vendor_model.h"
 
 using namespace Qt::StringLiterals;
+using namespace SqlMapExt;
 
 VendorModel VendorModel::fromMap(const Row& row, const Prefix& prefix) {
     VendorModel out;
     out.readEntity(row, prefix);
+    out.taxNo = strDb(row, u"tax_no"_s, prefix);
     return out;
 }
 
 ColMap VendorModel::toMap() const {
     ColMap map;
     ColPut::integer(map, u"id"_s, id);
+    ColPut::text(map, u"tax_no"_s, taxNo);
     return map;
 }
 
 VendorModel VendorModel::merge(const VendorModel& edit) const {
     VendorModel out;
     out.mergeEntity(*this, edit);
+    out.taxNo = Merge::editOr(edit.taxNo, taxNo);
     return out;
 }
 

@@ -3,17 +3,19 @@
 #include "model/entity_model.h"
 
 /*
- * Another party: supplier or customer. Table "vendors" holds only the id. Invoices may name a vendor by free
- * text alone, kept on the invoice row.
+ * Another party: supplier or customer. Table "vendors" holds the id and the vendor's tax or VAT number,
+ * printed on the invoices to it. Invoices may name a vendor by free text alone, kept on the invoice row.
  */
 struct VendorModel final : EntityModel {
     static constexpr EntityKind entityKind = EntityKind::vendor;
+
+    std::optional<QString> taxNo;
 
     VendorModel()
         : EntityModel(entityKind) {}
 
     static VendorModel fromMap(const Row& row, const Prefix& prefix = std::nullopt);
-    // "id".
+    // "id", "tax_no".
     ColMap toMap() const;
     VendorModel merge(const VendorModel& edit) const;
     VendorModel strip() const;

@@ -299,8 +299,16 @@ TEST_F(EntFormsTest, EachKindAddedThroughItsFormIsStoredWithWhatWasEntered) {
              EXPECT_EQ(v.product->id, oak.id);
              EXPECT_EQ(v.inventory->mu, u"pcs"_s);
          }},
-        {EntityKind::vendor, u"Birch & Co"_s, [&] { type(u"note"_s, u"Pays late"_s); },
-         [&] { EXPECT_EQ(stored<VendorModel>(u"Birch & Co"_s).note, u"Pays late"_s); }},
+        {EntityKind::vendor, u"Birch & Co"_s,
+         [&] {
+             type(u"taxNo"_s, u"GB 123 4567 89"_s);
+             type(u"note"_s, u"Pays late"_s);
+         },
+         [&] {
+             const VendorModel v = stored<VendorModel>(u"Birch & Co"_s);
+             EXPECT_EQ(v.note, u"Pays late"_s);
+             EXPECT_EQ(v.taxNo, u"GB 123 4567 89"_s);
+         }},
         {EntityKind::person, u"Ann"_s,
          [&] {
              press(u"Other"_s);

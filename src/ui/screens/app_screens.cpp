@@ -18,6 +18,7 @@
 #include "ui/base/tip.h"
 #include "ui/base/txt.h"
 #include "ui/dashboard/canvas_viewer.h"
+#include "ui/dashboard/company_header.h"
 #include "ui/dashboard/dashboard_view.h"
 #include "ui/dashboard/data/data_items.h"
 #include "ui/dashboard/module/entity_module.h"
@@ -745,6 +746,17 @@ void shootDashboard(Store& store, MainApp& app, const CompanyModel& company, boo
             settle(50);
         }
         shootDrag(store, app, canvas, save);
+    }
+
+    if (auto* view = dynamic_cast<DashboardView*>(app.navigator()->page()); view && view->canvas()) {
+        // The open company's form with its details for invoices.
+        if (auto* header = view->canvas()->frame()->findChild<CompanyHeader*>()) {
+            press(header->findChild<QWidget*>(u"editCompany"_s));
+            settle(150);
+            save(&app, u"company-form-details"_s);
+            closeAllModals(store);
+            settle(50);
+        }
     }
 
     DataItems::open(store, EntityKind::invoice);

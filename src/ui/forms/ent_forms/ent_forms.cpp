@@ -8,6 +8,30 @@
 #include "ui/forms/ent_forms/payment_form.h"
 #include "ui/forms/ent_forms/relation_forms.h"
 
+VendorForm::VendorForm(Store& store, QWidget* parent)
+    : EntityForm<VendorModel>(store, EntityFormOpts{}, parent) {
+    start();
+}
+
+BodyPtr VendorForm::body() {
+    return std::make_shared<FormBody>([](Store& store) { return new VendorForm(store); });
+}
+
+QList<QWidget*> VendorForm::buildEntFields(const BaseFormState<VendorModel>& state) {
+    return {FldStr::shortTxt(store(), key(),
+                             FldOpts<QString>{
+                                 .key = QStringLiteral("taxNo"),
+                                 .initial = state.initial.taxNo,
+                                 .label = QStringLiteral("Tax / VAT Number"),
+                                 .desc = QStringLiteral("Printed on the invoices to this vendor."),
+                                 .validator = StringValidators::optionalShort,
+                                 .onChanged =
+                                     [this](const std::optional<QString>& v) {
+                                         write([&](VendorModel& vendor) { vendor.taxNo = v; });
+                                     },
+                             })};
+}
+
 namespace EntForms {
 
 namespace {
@@ -26,7 +50,7 @@ void registerForms(Store& store) {
     setForm<ProductModel>(store, &ProductForm::body);
     setForm<VariantModel>(store, &VariantForm::body);
     setForm<MaterialModel>(store, &MaterialForm::body);
-    setForm<VendorModel>(store, [] { return VendorForm::body({}); });
+    setForm<VendorModel>(store, &VendorForm::body);
     setForm<PersonModel>(store, &PersonForm::body);
     setForm<AddressModel>(store, &AddressForm::body);
     setForm<InvoiceModel>(store, &InvoiceForm::body);

@@ -3,7 +3,7 @@
 #include "ui/forms/base_form.h"
 
 /*
- * The form of a record with no fields of its own: vendors, and boxes, whose name is shown but not edited
+ * The form of a record with no fields of its own: boxes, whose name is shown but not edited
  * (a box is named by what it holds), so their form edits the note alone.
  */
 template <typename T>
@@ -22,8 +22,18 @@ protected:
     QList<QWidget*> buildEntFields(const BaseFormState<T>&) override { return {}; }
 };
 
-using VendorForm = PlainForm<VendorModel>;
 using BoxForm = PlainForm<BoxModel>;
+
+// A vendor: its name, its tax or VAT number (printed on the invoices to it) and the note.
+class VendorForm final : public EntityForm<VendorModel> {
+public:
+    explicit VendorForm(Store& store, QWidget* parent = nullptr);
+
+    static BodyPtr body();
+
+protected:
+    QList<QWidget*> buildEntFields(const BaseFormState<VendorModel>& state) override;
+};
 
 namespace EntForms {
 // Registers the add and edit form of products, variants, materials, vendors, people, addresses, payments and
