@@ -67,11 +67,13 @@ ResV migrate(Database& db) {
     if (from > version) {
         return resErr(newerErr());
     }
-    if (from == version) {
+    // Version 0 is a database this application never made (no tables of its own): there is nothing to bring
+    // up to date, and it is not written; reading the company from it fails as it would have.
+    if (from == version || from == 0) {
         return resOk();
     }
     return txnRes(db, [&]() -> ResV {
-        for (qint64 at = std::max<qint64>(from, 1); at < version; ++at) {
+        for (qint64 at = from; at < version; ++at) {
             if (const ResV step = db.exec(steps()[static_cast<size_t>(at - 1)]); step.isErr()) {
                 return step;
             }

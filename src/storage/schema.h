@@ -20,7 +20,8 @@ inline constexpr qint64 version = 2;
 // SQLite database.
 std::optional<qint64> fileVersion(const QString& path);
 
-// Brings the open database up to `version`; a database already there is not written.
+// Brings the open database up to `version`; a database already there, or one of version 0 (not made by this
+// application), is not written.
 ResV migrate(Database& db);
 
 inline QString newerErr() {
