@@ -22,6 +22,24 @@ QString missingKindErr() {
     return QStringLiteral("Missing template kind");
 }
 
+// Runs the work on a worker thread over a connection of its own to the open company's database
+// (Database::openDetached); fails at once with the facade's noCompanyErr() when no company is open.
+template <typename F>
+auto onDetached(const std::shared_ptr<Database>& open, F work)
+    -> QFuture<std::invoke_result_t<F, Database&>> {
+    using R = std::invoke_result_t<F, Database&>;
+    if (!open) {
+        return FResExt::ready(R(resErr(Api::noCompanyErr())));
+    }
+    return QtConcurrent::run([path = open->path(), work = std::move(work)]() -> R {
+        const Res<std::shared_ptr<Database>> db = Database::openDetached(path);
+        if (db.isErr()) {
+            return R(resErr(db.errorText()));
+        }
+        return work(**db.value());
+    });
+}
+
 } // namespace
 
 LocalApi::LocalApi(const CurrentCompany& company, Platform& platform)
@@ -135,47 +153,26 @@ ResV LocalApi::unloadCompany() {
 FRes<ImportResult> LocalApi::importRecords(EntityKind kind,
                                            std::shared_ptr<const std::vector<ImportRecord>> rows,
                                            bool skipInvalid, std::shared_ptr<ImportProgress> progress) {
-    if (!m_db) {
-        return FResExt::ready(Res<ImportResult>(resErr(noCompanyErr())));
-    }
     std::erase_if(m_imports, [](const RunningImport& running) { return running.future.isFinished(); });
-    const QString path = m_db->path();
-    QFuture<Res<ImportResult>> future =
-        QtConcurrent::run([path, kind, rows, skipInvalid, progress]() -> Res<ImportResult> {
-            const Res<std::shared_ptr<Database>> db = Database::openDetached(path);
-            if (db.isErr()) {
-                return db.upErr<ImportResult>();
-            }
-            return ImportRepo::importTxn(**db.value(), kind, *rows, skipInvalid, *progress);
-        });
-    m_imports.push_back({future, progress});
+    FRes<ImportResult> future = onDetached(m_db, [kind, rows, skipInvalid, progress](Database& db) {
+        return ImportRepo::importTxn(db, kind, *rows, skipInvalid, *progress);
+    });
+    if (m_db) {
+        m_imports.push_back({future, progress});
+    }
     return future;
 }
 
 FRes<QSet<QString>> LocalApi::vendorNames() {
-    if (!m_db) {
-        return FResExt::ready(Res<QSet<QString>>(resErr(noCompanyErr())));
-    }
-    const QString path = m_db->path();
-    return QtConcurrent::run([path]() -> Res<QSet<QString>> {
-        const Res<std::shared_ptr<Database>> db = Database::openDetached(path);
-        if (db.isErr()) {
-            return db.upErr<QSet<QString>>();
-        }
-        const auto rows = (*db.value())
-                              ->query(QStringLiteral("SELECT name FROM entities WHERE kind = ?"),
-                                      {DbValue(enumPos(EntityKind::vendor))});
-        if (rows.isErr()) {
-            return rows.upErr<QSet<QString>>();
-        }
-        QSet<QString> names;
-        for (const Row& row : *rows.value()) {
-            const DbValue name = row.value(QStringLiteral("name"));
-            if (const auto* text = std::get_if<QString>(&name)) {
-                names.insert(*text);
+    return onDetached(m_db, [](Database& db) {
+        return ImportRepo::vendorIds(db).up([](const std::unordered_map<QString, qint64>& ids) {
+            QSet<QString> names;
+            names.reserve(static_cast<qsizetype>(ids.size()));
+            for (const auto& [name, id] : ids) {
+                names.insert(name);
             }
-        }
-        return resOk(std::move(names));
+            return names;
+        });
     });
 }
 

@@ -41,6 +41,18 @@ const QHash<QString, int>& ibanLengths() {
     return lengths;
 }
 
+// The number without blanks, in capitals.
+QString compactIban(const QString& iban) {
+    QString out;
+    out.reserve(iban.size());
+    for (const QChar c : iban) {
+        if (!c.isSpace()) {
+            out += c.toUpper();
+        }
+    }
+    return out;
+}
+
 // The remainder of the number (country and check digits moved to the end, letters as 10..35) by 97.
 int ibanRemainder(const QString& iban) {
     const QString moved = iban.mid(4) + iban.left(4);
@@ -175,7 +187,7 @@ ValidationMsg optionalIban(const std::optional<QString>& value) {
     return Validated<QString>::optional(value)
         .validate([](const QString& text) -> ValidationMsg {
             static const QRegularExpression shape(QStringLiteral("^[A-Z]{2}[0-9]{2}[A-Z0-9]{11,30}$"));
-            const QString iban = IbanExt::compact(text);
+            const QString iban = compactIban(text);
             if (iban.isEmpty()) {
                 return std::nullopt;
             }
@@ -320,16 +332,3 @@ Validator<QDateTime> afterDay(std::optional<QDateTime> from) {
     };
 }
 } // namespace DateValidators
-
-namespace IbanExt {
-QString compact(const QString& iban) {
-    QString out;
-    out.reserve(iban.size());
-    for (const QChar c : iban) {
-        if (!c.isSpace()) {
-            out += c.toUpper();
-        }
-    }
-    return out;
-}
-} // namespace IbanExt

@@ -126,11 +126,6 @@ ValidationMsg optionalBic(const std::optional<QString>& value);
 ValidationMsg optionalEmail(const std::optional<QString>& value);
 } // namespace StringValidators
 
-namespace IbanExt {
-// The number without blanks, in capitals.
-QString compact(const QString& iban);
-} // namespace IbanExt
-
 namespace IntValidators {
 ValidationMsg requiredCurrencyMinorUnits(const std::optional<qint64>& value);
 ValidationMsg minute(const std::optional<qint64>& value);

@@ -9,7 +9,6 @@
 #include "storage/company_backup.h"
 #include "storage/entity_repo.h"
 #include "storage/joins.h"
-#include "storage/schema.h"
 #include "storage/repo.h"
 #include "storage/schema.h"
 #include "storage/sql.h"

@@ -44,18 +44,11 @@ public:
     // The id of the vendor with the name, made when there is none.
     Res<qint64> idOf(const QString& name, ImportResult& result) {
         if (!m_loaded) {
-            const auto rows = m_db.query(QStringLiteral("SELECT id, name FROM entities WHERE kind = ?"),
-                                         {DbValue(enumPos(EntityKind::vendor))});
-            if (rows.isErr()) {
-                return rows.upErr<qint64>();
+            Res<std::unordered_map<QString, qint64>> ids = ImportRepo::vendorIds(m_db);
+            if (ids.isErr()) {
+                return ids.upErr<qint64>();
             }
-            for (const Row& row : *rows.value()) {
-                const DbValue vendor = row.value(QStringLiteral("name"));
-                const DbValue id = row.value(QStringLiteral("id"));
-                if (std::holds_alternative<QString>(vendor) && std::holds_alternative<qint64>(id)) {
-                    m_ids.try_emplace(std::get<QString>(vendor), std::get<qint64>(id));
-                }
-            }
+            m_ids = *std::move(ids).value();
             m_loaded = true;
         }
         if (const auto it = m_ids.find(name); it != m_ids.end()) {
@@ -129,6 +122,23 @@ ResV store(Database& db, EntityKind kind, const ImportRecord& row, const QDateTi
 }
 
 } // namespace
+
+Res<std::unordered_map<QString, qint64>> ImportRepo::vendorIds(Database& db) {
+    const auto rows = db.query(QStringLiteral("SELECT id, name FROM entities WHERE kind = ? ORDER BY id"),
+                               {DbValue(enumPos(EntityKind::vendor))});
+    if (rows.isErr()) {
+        return rows.upErr<std::unordered_map<QString, qint64>>();
+    }
+    std::unordered_map<QString, qint64> out;
+    for (const Row& row : *rows.value()) {
+        const DbValue name = row.value(QStringLiteral("name"));
+        const DbValue id = row.value(QStringLiteral("id"));
+        if (std::holds_alternative<QString>(name) && std::holds_alternative<qint64>(id)) {
+            out.try_emplace(std::get<QString>(name), std::get<qint64>(id));
+        }
+    }
+    return resOk(std::move(out));
+}
 
 QString ImportRepo::rowErr(qsizetype rowNo, const QString& reason) {
     return QStringLiteral("Row %1: %2").arg(rowNo).arg(reason);

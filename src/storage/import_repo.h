@@ -4,6 +4,8 @@
 #include "model/import_record.h"
 #include "storage/database.h"
 
+#include <QString>
+#include <unordered_map>
 #include <vector>
 
 /*
@@ -19,6 +21,9 @@ struct ImportRepo final {
     // rolls back and answers nothing. Any failure rolls back and names the row it stopped at.
     static Res<ImportResult> importTxn(Database& db, EntityKind kind, const std::vector<ImportRecord>& rows,
                                        bool skipInvalid, ImportProgress& progress);
+
+    // The ids of the company's vendors by name (the first of several with one name).
+    static Res<std::unordered_map<QString, qint64>> vendorIds(Database& db);
 
     // "Row {n}: {reason}"
     static QString rowErr(qsizetype rowNo, const QString& reason);

@@ -41,6 +41,25 @@ protected:
         return added.value().value_or(T());
     }
 
+    // A stored vendor of that name.
+    VendorModel vendor(const QString& name) {
+        VendorModel record;
+        record.name = name;
+        return add(record);
+    }
+
+    // An address or person with the info text, its own or the vendor's.
+    template <typename T>
+    static T withInfo(const QString& name, const QString& info, const std::optional<VendorModel>& vendor) {
+        T record;
+        record.name = name;
+        record.info = info;
+        record.relation = RelationModel();
+        record.relation->kind = vendor ? RelationKind::other : RelationKind::own;
+        record.relation->vendor = vendor;
+        return record;
+    }
+
     // Stores `count` vendors named "Vendor {n}" in one transaction, n counting from 1 oldest to newest.
     void addVendors(int count);
 

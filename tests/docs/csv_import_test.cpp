@@ -111,23 +111,6 @@ protected:
         return r;
     }
 
-    template <typename T>
-    T withInfo(const QString& name, const QString& info, const std::optional<VendorModel>& vendor) {
-        T r;
-        r.name = name;
-        r.info = info;
-        r.relation = RelationModel();
-        r.relation->kind = vendor ? RelationKind::other : RelationKind::own;
-        r.relation->vendor = vendor;
-        return r;
-    }
-
-    VendorModel vendor(const QString& name) {
-        VendorModel r;
-        r.name = name;
-        return add(r);
-    }
-
     QString m_csv = QDir::homePath() + u"/import.csv"_s;
     std::optional<QString> m_second;
 };

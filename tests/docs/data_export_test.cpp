@@ -34,23 +34,6 @@ protected:
         return blank == rows.end() ? rows : std::vector<QStringList>(blank + 1, rows.end());
     }
 
-    template <typename T>
-    static T withInfo(const QString& name, const QString& info, const std::optional<VendorModel>& vendor) {
-        T record;
-        record.name = name;
-        record.info = info;
-        record.relation = RelationModel();
-        record.relation->kind = vendor ? RelationKind::other : RelationKind::own;
-        record.relation->vendor = vendor;
-        return record;
-    }
-
-    VendorModel vendor(const QString& name) {
-        VendorModel record;
-        record.name = name;
-        return add(record);
-    }
-
     QString m_csv = QDir::homePath() + u"/export.csv"_s;
     QList<qint64> m_progress;
 };

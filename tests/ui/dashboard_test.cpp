@@ -310,6 +310,21 @@ protected:
         return view && view->canvas() ? view : nullptr;
     }
     BtnBase* button(QWidget* root, const QString& key) { return root->findChild<BtnBase*>(key); }
+    // Enters "Echo" and opens its form from the company header: the form, or null.
+    BaseFormView* openCompanyForm() {
+        DashboardView* view = enterEcho();
+        auto* header = view ? view->canvas()->frame()->findChild<CompanyHeader*>() : nullptr;
+        if (!header) {
+            return nullptr;
+        }
+        click(button(header, u"editCompany"_s));
+        return dynamic_cast<BaseFormView*>(body(ModalKind::form));
+    }
+    // The text box of the form's field with that key.
+    static QLineEdit* line(BaseFormView* form, const QString& key) {
+        QWidget* field = form->findChild<QWidget*>(key);
+        return field ? field->findChild<QLineEdit*>() : nullptr;
+    }
     static int count(const QImage& image, Argb color) {
         int n = 0;
         for (int y = 0; y < image.height(); ++y) {
@@ -459,17 +474,9 @@ TEST_F(DashboardTest, ChoosingDarkInTheSettingsPanelSavesItAndRecoloursTheOpenDa
 }
 
 TEST_F(DashboardTest, EditingTheCompanyKeepsNameAndMinorUnitsAndSetsTheMoneyFormat) {
-    DashboardView* view = enterEcho();
-    ASSERT_NE(view, nullptr);
-    auto* header = view->canvas()->frame()->findChild<CompanyHeader*>();
-    ASSERT_NE(header, nullptr);
-    click(button(header, u"editCompany"_s));
-    auto* form = dynamic_cast<BaseFormView*>(body(ModalKind::form));
+    BaseFormView* form = openCompanyForm();
     ASSERT_NE(form, nullptr);
-    const auto line = [form](const QString& key) {
-        QWidget* field = form->findChild<QWidget*>(key);
-        return field ? field->findChild<QLineEdit*>() : nullptr;
-    };
+    const auto line = [form](const QString& key) { return DashboardTest::line(form, key); };
     ASSERT_NE(line(u"name"_s), nullptr);
     EXPECT_EQ(line(u"name"_s)->text(), u"Echo"_s);
     EXPECT_FALSE(line(u"name"_s)->isEnabled());
@@ -489,17 +496,9 @@ TEST_F(DashboardTest, EditingTheCompanyKeepsNameAndMinorUnitsAndSetsTheMoneyForm
 }
 
 TEST_F(DashboardTest, TheCompanyFormTakesTheDetailsForInvoicesAndRefusesAWrongIban) {
-    DashboardView* view = enterEcho();
-    ASSERT_NE(view, nullptr);
-    auto* header = view->canvas()->frame()->findChild<CompanyHeader*>();
-    ASSERT_NE(header, nullptr);
-    click(button(header, u"editCompany"_s));
-    auto* form = dynamic_cast<BaseFormView*>(body(ModalKind::form));
+    BaseFormView* form = openCompanyForm();
     ASSERT_NE(form, nullptr);
-    const auto line = [form](const QString& key) {
-        QWidget* field = form->findChild<QWidget*>(key);
-        return field ? field->findChild<QLineEdit*>() : nullptr;
-    };
+    const auto line = [form](const QString& key) { return DashboardTest::line(form, key); };
     ASSERT_NE(line(u"iban"_s), nullptr);
     QTest::keyClicks(line(u"iban"_s), u"DE88 3704 0044 0532 0130 00"_s);
     QTest::keyClicks(line(u"bic"_s), u"COBADEFFXXX"_s);

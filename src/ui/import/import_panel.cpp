@@ -149,7 +149,7 @@ ImportPanel::ImportPanel(Store& store, std::shared_ptr<const ImportBody> body, Q
     bottom->addLayout(buttons);
 
     m_tick->setInterval(100);
-    connect(m_tick, &QTimer::timeout, this, [this] { update(); });
+    connect(m_tick, &QTimer::timeout, this, [this] { refresh(); });
 
     if (m_body->kind == EntityKind::person || m_body->kind == EntityKind::address) {
         // The rows show once it is known which vendors are new (without that when they cannot be read).
@@ -213,7 +213,7 @@ void ImportPanel::read() {
     const QString path = m_body->path;
     const MoneyFormatState money = m_money;
     m_status->setText(u"Reading the file…"_s);
-    update();
+    refresh();
     QFuture<Res<ReadFile>> job = QtConcurrent::run([kind, path, money]() -> Res<ReadFile> {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -271,7 +271,7 @@ void ImportPanel::replan() {
     const int generation = ++m_generation;
     m_replanning = true;
     m_busy->show();
-    update();
+    refresh();
     const EntityKind kind = m_body->kind;
     QFuture<std::shared_ptr<const CsvImport::Plan>> job =
         QtConcurrent::run([kind, table = m_table, mapping = m_mapping, money = m_money] {
@@ -315,7 +315,7 @@ void ImportPanel::showPlan() {
     }
     m_content = box;
     m_column->insertWidget(3, box);
-    update();
+    refresh();
 }
 
 QWidget* ImportPanel::mappingRows() {
@@ -432,10 +432,10 @@ void ImportPanel::setSkip(bool skip) {
     m_skipInvalid = skip;
     m_skip->setValue(skip);
     m_skip->setIcon(Icon(skip ? checkedIcon : uncheckedIcon), skip ? IconSet::solid : IconSet::regular);
-    update();
+    refresh();
 }
 
-void ImportPanel::update() {
+void ImportPanel::refresh() {
     const bool ready = plan() && !m_progress;
     const qsizetype valid = m_plan ? static_cast<qsizetype>(m_plan->rows.size()) - m_plan->invalid : 0;
     const bool invalid = m_plan && m_plan->invalid > 0;
@@ -480,7 +480,7 @@ void ImportPanel::startImport() {
     m_cancel->setEnabled(true);
     m_busy->show();
     m_tick->start();
-    update();
+    refresh();
     fres_detail::onResult(
         apiOf(m_theme.store())
             .importRecords(m_body->kind,
@@ -497,11 +497,11 @@ void ImportPanel::imported(const Res<ImportResult>& result) {
     if (result.isErr()) {
         m_error->setError(result.errorText());
         m_error->show();
-        update();
+        refresh();
         return;
     }
     if (!result.hasValue()) {
-        update();
+        refresh();
         m_status->setText(u"The import was cancelled. Nothing was added."_s);
         return;
     }

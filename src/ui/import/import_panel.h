@@ -87,7 +87,8 @@ private:
     void replan();
     void showPlan();
     void setSkip(bool skip);
-    void update();
+    // The buttons, the status line and the bar as the state now stands.
+    void refresh();
     void startImport();
     void imported(const Res<ImportResult>& result);
     QWidget* mappingRows();
