@@ -130,6 +130,10 @@ Res<CompanyModel> LocalApi::loadCompany(const CompanyModel& company) {
     m_folder = *Paths::companyName(company.name.value_or(QString())).value();
     CompanyModel named = *std::move(own).value();
     named.name = m_folder;
+    if (const ResV renewed = CompanyRepo::renewUneditedTemplates(named); renewed.isErr()) {
+        // The company still opens; its templates stay as they were.
+        logger().error(renewed.errorText());
+    }
     return resOk(std::move(named));
 }
 

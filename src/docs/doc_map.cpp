@@ -4,6 +4,7 @@
 #include "model/display_ext.h"
 #include "model/double_ext.h"
 #include "model/fmt.h"
+#include "model/validators.h"
 #include "rules/invoice_ext.h"
 
 namespace {
@@ -93,9 +94,23 @@ QByteArray toJson(const DocMap& map) {
 namespace CompanyDocExt {
 
 DocMap toDocMap(const CompanyModel& company) {
+    const auto trimmed = [](const std::optional<QString>& value) {
+        return value.value_or(QString()).trimmed();
+    };
     return {
         text(QStringLiteral("company_legal_name"), company.legalName.value_or(QString())),
         text(QStringLiteral("company_logo_src"), Paths::logoRelative(company).value_or(QString())),
+        text(QStringLiteral("company_address"), trimmed(company.address)),
+        text(QStringLiteral("company_tax_no"), trimmed(company.taxNo)),
+        text(QStringLiteral("company_vat_no"), trimmed(company.vatNo)),
+        text(QStringLiteral("company_reg_no"), trimmed(company.regNo)),
+        text(QStringLiteral("company_email"), trimmed(company.email)),
+        text(QStringLiteral("company_phone"), trimmed(company.phone)),
+        text(QStringLiteral("company_website"), trimmed(company.website)),
+        text(QStringLiteral("company_bank_holder"), trimmed(company.bankHolder)),
+        text(QStringLiteral("company_iban"), BankNumberExt::ibanPrinted(company.iban.value_or(QString()))),
+        text(QStringLiteral("company_bic"), BankNumberExt::bicPrinted(company.bic.value_or(QString()))),
+        text(QStringLiteral("company_pay_terms"), trimmed(company.payTerms)),
     };
 }
 
@@ -162,6 +177,8 @@ Res<DocMap> toDocMap(const InvoiceModel& invoice, const std::optional<FileModel>
         text(QStringLiteral("issue_date"), Fmt::dtsOrEmpty(invoice.date)),
         text(QStringLiteral("due_date"), Fmt::dtsOrEmpty(invoice.due)),
         text(QStringLiteral("vendor"), VendorNullExt::orEmpty(invoice.vendor)),
+        text(QStringLiteral("vendor_tax_no"),
+             invoice.vendor ? invoice.vendor->taxNo.value_or(QString()).trimmed() : QString()),
         text(QStringLiteral("billing_contact"), PersonNullExt::orEmpty(invoice.contactBill)),
         text(QStringLiteral("billing_address"), PersonNullExt::orEmpty(invoice.addrBill)),
         text(QStringLiteral("shipping_contact"), PersonNullExt::orEmpty(invoice.contactShip)),

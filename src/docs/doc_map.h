@@ -31,7 +31,8 @@ QByteArray toJson(const DocMap& map);
 } // namespace DocMapExt
 
 namespace CompanyDocExt {
-// "company_legal_name", "company_logo_src" (the logo relative to the company folder, empty without one).
+// "company_legal_name", "company_logo_src" (the logo relative to the company folder, empty without one) and
+// the seller's details from "company_address" to "company_pay_terms", trimmed, the IBAN in groups of four.
 DocMap toDocMap(const CompanyModel& company);
 } // namespace CompanyDocExt
 
@@ -47,8 +48,9 @@ DocMap toDocMap(const ChargeItemModel& charge, const MoneyFormatState& money);
 } // namespace ChargeItemDocExt
 
 namespace InvoiceDocExt {
-// The invoice keys from "invoice_no" to "total". The code is the invoice's first attached code, if any.
-// Without a money format the item lists are null and the totals empty.
+// The invoice keys from "invoice_no" to "total", with the vendor's tax number ("vendor_tax_no"). The code is
+// the invoice's first attached code, if any. Without a money format the item lists are null and the totals
+// empty.
 Res<DocMap> toDocMap(const InvoiceModel& invoice, const std::optional<FileModel>& code,
                      const std::optional<MoneyFormatState>& money);
 } // namespace InvoiceDocExt

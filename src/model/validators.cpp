@@ -41,11 +41,11 @@ const QHash<QString, int>& ibanLengths() {
     return lengths;
 }
 
-// The number without blanks, in capitals.
-QString compactIban(const QString& iban) {
+// The text without blanks, in capitals.
+QString compact(const QString& text) {
     QString out;
-    out.reserve(iban.size());
-    for (const QChar c : iban) {
+    out.reserve(text.size());
+    for (const QChar c : text) {
         if (!c.isSpace()) {
             out += c.toUpper();
         }
@@ -187,7 +187,7 @@ ValidationMsg optionalIban(const std::optional<QString>& value) {
     return Validated<QString>::optional(value)
         .validate([](const QString& text) -> ValidationMsg {
             static const QRegularExpression shape(QStringLiteral("^[A-Z]{2}[0-9]{2}[A-Z0-9]{11,30}$"));
-            const QString iban = compactIban(text);
+            const QString iban = compact(text);
             if (iban.isEmpty()) {
                 return std::nullopt;
             }
@@ -332,3 +332,20 @@ Validator<QDateTime> afterDay(std::optional<QDateTime> from) {
     };
 }
 } // namespace DateValidators
+
+namespace BankNumberExt {
+
+QString ibanPrinted(const QString& iban) {
+    const QString bare = compact(iban);
+    QStringList groups;
+    for (qsizetype at = 0; at < bare.size(); at += 4) {
+        groups << bare.mid(at, 4);
+    }
+    return groups.join(QLatin1Char(' '));
+}
+
+QString bicPrinted(const QString& bic) {
+    return compact(bic);
+}
+
+} // namespace BankNumberExt

@@ -126,6 +126,14 @@ ValidationMsg optionalBic(const std::optional<QString>& value);
 ValidationMsg optionalEmail(const std::optional<QString>& value);
 } // namespace StringValidators
 
+// Bank numbers as they are printed, whatever blanks and case they were typed with.
+namespace BankNumberExt {
+// Capitals in groups of four: "DE89 3704 0044 0532 0130 00".
+QString ibanPrinted(const QString& iban);
+// Capitals without blanks: "COBADEFFXXX".
+QString bicPrinted(const QString& bic);
+} // namespace BankNumberExt
+
 namespace IntValidators {
 ValidationMsg requiredCurrencyMinorUnits(const std::optional<qint64>& value);
 ValidationMsg minute(const std::optional<qint64>& value);

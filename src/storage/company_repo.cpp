@@ -14,6 +14,7 @@
 #include "storage/sql.h"
 #include "storage/staging.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -52,9 +53,24 @@ ResV writeTemplate(const QString& path) {
     return resOk();
 }
 
+QStringList templateNames() {
+    return {QStringLiteral("invoice.typ"), QStringLiteral("delivery_note.typ")};
+}
+
+// The SHA-256 of the default templates earlier versions wrote, by file name.
+const QHash<QString, QList<QByteArray>>& retiredDefaults() {
+    static const QHash<QString, QList<QByteArray>> all{
+        {QStringLiteral("invoice.typ"),
+         {QByteArray::fromHex("ba2568419c81844786f6066f95617e98c363efd7d35237c54132e0d29b81f7f9")}},
+        {QStringLiteral("delivery_note.typ"),
+         {QByteArray::fromHex("b0b5e12153dbdaeeef71562f2f109862af7bdf5efbe6599b25471c0800299ccd")}},
+    };
+    return all;
+}
+
 // Writes the default templates into the new company's Templates folder.
 ResV writeTemplates(const QString& templatesDir) {
-    for (const QString& name : {QStringLiteral("invoice.typ"), QStringLiteral("delivery_note.typ")}) {
+    for (const QString& name : templateNames()) {
         const ResV written = writeTemplate(templatesDir + QLatin1Char('/') + name);
         if (written.isErr()) {
             return written;
@@ -83,6 +99,32 @@ ResV CompanyRepo::ensureTemplate(const QString& path) {
         return resErr(QStringLiteral("Couldn't write template file at: ") + path + QLatin1Char('.'));
     }
     return writeTemplate(path);
+}
+
+ResV CompanyRepo::renewUneditedTemplates(const CompanyModel& company) {
+    for (const QString& name : templateNames()) {
+        const Res<QString> path = Paths::templatesDir(company.name.value_or(QString()), name);
+        if (path.isErr()) {
+            return path.upErr<Unit>();
+        }
+        QFile file(*path.value());
+        if (!file.open(QIODevice::ReadOnly)) {
+            // Not made yet: ensureTemplate writes today's default on first use.
+            continue;
+        }
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (!hash.addData(&file)) {
+            return resErr(QStringLiteral("Couldn't read file at path ") + *path.value(), file.errorString());
+        }
+        file.close();
+        if (retiredDefaults().value(name).contains(hash.result())) {
+            if (const ResV written = writeTemplate(*path.value()); written.isErr()) {
+                return written;
+            }
+            logger().info(QStringLiteral("Unedited template renewed: ") + *path.value());
+        }
+    }
+    return resOk();
 }
 
 ResV CompanyRepo::createSchema(Database& db) {

@@ -25,6 +25,10 @@ struct CompanyRepo final {
     // Writes the default template of the path's file name there when there is no file yet: a company made
     // before a kind of document existed gets its template on first use.
     static ResV ensureTemplate(const QString& path);
+    // Replaces each template of the company that is still, byte for byte, a default an earlier version
+    // wrote with today's default, so that a company that never edited its templates prints what they print
+    // now; an edited template is left as it is.
+    static ResV renewUneditedTemplates(const CompanyModel& company);
 
     // The folder, its Templates with the default invoice template, the database made by `schema`, the
     // settings row, the company as entity 1 and the own address "Headquarters". A failure once the database

@@ -114,6 +114,11 @@ Join vendor() {
     return linkable(QStringLiteral("vend"), QStringLiteral("vendor_id"), opts);
 }
 
+Join vendorTaxNo() {
+    return leftJoin(QStringLiteral("vendors"), QStringLiteral("vendt"), QStringLiteral("vendor_id"),
+                    {QStringLiteral("vendt.tax_no AS vend_tax_no")}, QStringLiteral("invoices"));
+}
+
 List addrBill() {
     return linkableWithEntity(QStringLiteral("addrB"), QStringLiteral("addr_bill"),
                               QStringLiteral("addresses"), QStringLiteral("invoices"),
@@ -271,6 +276,7 @@ Joins::List toJoins(EntityKind kind, bool full) {
     case EntityKind::invoice:
         joins.push_back(Joins::vendor());
         if (full) {
+            joins.push_back(Joins::vendorTaxNo());
             append(Joins::addrBill());
             append(Joins::addrShip());
             append(Joins::contactBill());

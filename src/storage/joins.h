@@ -46,6 +46,8 @@ Join variantProduct();
 // The relation of a person or address and the vendor it belongs to.
 List relation(const QString& prefix);
 Join vendor();
+// The invoice vendor's tax number, labelled vend_tax_no; for the invoice's document.
+Join vendorTaxNo();
 List addrBill();
 List addrShip();
 List contactBill();

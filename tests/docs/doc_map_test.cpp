@@ -9,21 +9,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList invoiceKeys{u"company_legal_name"_s,
-                              u"company_logo_src"_s,
-                              u"invoice_no"_s,
-                              u"invoice_code_src"_s,
-                              u"issue_date"_s,
-                              u"due_date"_s,
-                              u"vendor"_s,
-                              u"billing_contact"_s,
-                              u"billing_address"_s,
-                              u"shipping_contact"_s,
-                              u"shipping_address"_s,
-                              u"line_items"_s,
-                              u"charge_items"_s,
-                              u"subtotal"_s,
-                              u"total"_s};
+const QStringList invoiceKeys{u"company_legal_name"_s,  u"company_logo_src"_s, u"company_address"_s,
+                              u"company_tax_no"_s,      u"company_vat_no"_s,   u"company_reg_no"_s,
+                              u"company_email"_s,       u"company_phone"_s,    u"company_website"_s,
+                              u"company_bank_holder"_s, u"company_iban"_s,     u"company_bic"_s,
+                              u"company_pay_terms"_s,   u"invoice_no"_s,       u"invoice_code_src"_s,
+                              u"issue_date"_s,          u"due_date"_s,         u"vendor"_s,
+                              u"vendor_tax_no"_s,       u"billing_contact"_s,  u"billing_address"_s,
+                              u"shipping_contact"_s,    u"shipping_address"_s, u"line_items"_s,
+                              u"charge_items"_s,        u"subtotal"_s,         u"total"_s};
 
 LineItemModel line(int idx, const QString& name, qint64 price, double qty) {
     LineItemModel item;
@@ -55,6 +49,7 @@ InvoiceModel fullInvoice() {
     invoice.date = QDateTime(QDate(2025, 2, 3), QTime(14, 5));
     invoice.vendor = VendorModel();
     invoice.vendor->name = u"Halden & Vries"_s;
+    invoice.vendor->taxNo = u" NL 8534.21.706.B01 "_s;
     invoice.contactBill = withInfo<PersonModel>(u"Jane \"JD\" Doe\njane@example.com"_s);
     invoice.addrBill = withInfo<AddressModel>(u"1 High St\\Leeds\t\x01"_s);
     invoice.addrShip = withInfo<AddressModel>(u"\uFEFFÜnïcode 東京"_s);
@@ -123,6 +118,7 @@ TEST(DocMap, ValuesOfAFullInvoice) {
     EXPECT_EQ(json[u"issue_date"_s], u"03/02/25"_s);
     EXPECT_EQ(json[u"due_date"_s], u""_s);
     EXPECT_EQ(json[u"vendor"_s], u"Halden & Vries"_s);
+    EXPECT_EQ(json[u"vendor_tax_no"_s], u"NL 8534.21.706.B01"_s);
     // Quotes, backslashes, tabs, control characters, non-ASCII text and a byte order mark survive the file.
     EXPECT_EQ(json[u"billing_contact"_s], u"Jane \"JD\" Doe\njane@example.com"_s);
     EXPECT_EQ(json[u"billing_address"_s], u"1 High St\\Leeds\t\x01"_s);
@@ -149,6 +145,34 @@ TEST(DocMap, ValuesOfAFullInvoice) {
     EXPECT_EQ(json[u"total"_s], u"€ 3,357.00"_s);
 }
 
+// The seller's details as typed in the company form: trimmed, the bank numbers as they are printed.
+TEST(DocMap, TheSellersDetails) {
+    CompanyModel company;
+    company.address = u"12 Harbour Street\nBristol BS1 4RN\n"_s;
+    company.taxNo = u"123/456/78901"_s;
+    company.vatNo = u" GB 123 4567 89"_s;
+    company.regNo = u"08123456"_s;
+    company.email = u"accounts@example.co.uk"_s;
+    company.phone = u"+44 117 496 0123"_s;
+    company.website = u"www.example.co.uk"_s;
+    company.bankHolder = u"Halden & Vries Trading Ltd."_s;
+    company.iban = u"gb29nwbk 60161331926819"_s;
+    company.bic = u" nwbkgb2l"_s;
+    company.payTerms = u"Payable within 30 days."_s;
+    const QJsonObject json = parsed(CompanyDocExt::toDocMap(company));
+    EXPECT_EQ(json[u"company_address"_s], u"12 Harbour Street\nBristol BS1 4RN"_s);
+    EXPECT_EQ(json[u"company_tax_no"_s], u"123/456/78901"_s);
+    EXPECT_EQ(json[u"company_vat_no"_s], u"GB 123 4567 89"_s);
+    EXPECT_EQ(json[u"company_reg_no"_s], u"08123456"_s);
+    EXPECT_EQ(json[u"company_email"_s], u"accounts@example.co.uk"_s);
+    EXPECT_EQ(json[u"company_phone"_s], u"+44 117 496 0123"_s);
+    EXPECT_EQ(json[u"company_website"_s], u"www.example.co.uk"_s);
+    EXPECT_EQ(json[u"company_bank_holder"_s], u"Halden & Vries Trading Ltd."_s);
+    EXPECT_EQ(json[u"company_iban"_s], u"GB29 NWBK 6016 1331 9268 19"_s);
+    EXPECT_EQ(json[u"company_bic"_s], u"NWBKGB2L"_s);
+    EXPECT_EQ(json[u"company_pay_terms"_s], u"Payable within 30 days."_s);
+}
+
 TEST(DocMap, AbsentPartsGiveEmptyTextsAndNull) {
     struct Case {
         const char* name;
@@ -167,6 +191,8 @@ TEST(DocMap, AbsentPartsGiveEmptyTextsAndNull) {
         const QJsonObject json = parsed(joined(CompanyModel(), invoice, std::nullopt, c.money));
         EXPECT_EQ(json[u"company_logo_src"_s], u""_s);
         EXPECT_EQ(json[u"company_legal_name"_s], u""_s);
+        EXPECT_EQ(json[u"company_iban"_s], u""_s);
+        EXPECT_EQ(json[u"company_pay_terms"_s], u""_s);
         EXPECT_EQ(json[u"invoice_code_src"_s], u""_s);
         EXPECT_TRUE(json[u"line_items"_s].isNull());
         EXPECT_TRUE(json[u"charge_items"_s].isNull());

@@ -2,6 +2,7 @@
 #include "core/future_wait.h"
 #include "docs/docs.h"
 #include "io/assets.h"
+#include "support/entered_company.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -44,8 +45,9 @@ protected:
         return item;
     }
 
-    // An invoice as its info panel holds it: stored, then read whole.
-    InvoiceModel storedInvoice() {
+    // An invoice as its info panel holds it: stored, then read whole. Its vendor is the stored one, or else
+    // a typed name.
+    InvoiceModel storedInvoice(const std::optional<VendorModel>& vendor = std::nullopt) {
         InvoiceModel invoice;
         invoice.name = u"March order: Northgate/Leeds"_s;
         invoice.no = u"INV-2025-0042"_s;
@@ -53,6 +55,9 @@ protected:
         invoice.date = QDateTime(QDate(2025, 3, 14), QTime(9, 0));
         invoice.vendor = VendorModel();
         invoice.vendor->name = u"Northgate Interiors"_s;
+        if (vendor) {
+            invoice.vendor = vendor;
+        }
         invoice.items = {line(u"Walnut sideboard"_s, 98000, 1), line(u"Linen cushion"_s, 2450, 4)};
         ChargeItemModel discount;
         discount.name = u"Discount"_s;
@@ -113,6 +118,76 @@ TEST_F(DocsTest, ExportRendersTheInvoiceWithLogoAndCodeAndOpensIt) {
     EXPECT_EQ(data[u"company_logo_src"_s], u"/Files/logo.png"_s);
     EXPECT_TRUE(data[u"invoice_code_src"_s].toString().startsWith(u"/Files/Codes/"_s));
     EXPECT_EQ(data[u"total"_s], u"€ 970.20"_s);
+    // A company that entered no details for invoices gets no labels for them.
+    for (const QString& label : {u"Tax No."_s, u"IBAN"_s, u"Account holder"_s, u"Reference"_s}) {
+        EXPECT_FALSE(text.contains(label)) << label.toStdString();
+    }
+}
+
+// The details entered in the company form and the customer's tax number from its vendor record reach the
+// PDF, the IBAN in groups of four however it was typed.
+TEST_F(DocsTest, TheSellersDetailsAndTheCustomersTaxNumberArePrinted) {
+    CompanyModel details = company();
+    details.address = u"12 Harbour Street\nBristol BS1 4RN"_s;
+    details.vatNo = u"GB 123 4567 89"_s;
+    details.bankHolder = u"Halden & Vries Trading Ltd."_s;
+    details.iban = u"gb29nwbk60161331926819"_s;
+    details.bic = u"NWBKGB2L"_s;
+    details.payTerms = u"Payable within 30 days."_s;
+    const Res<CompanyModel> updated = m_api.updateCompany(details, std::nullopt);
+    ASSERT_TRUE(updated.isOk()) << updated.errorText().toStdString();
+    VendorModel customer;
+    customer.name = u"Northgate Interiors plc"_s;
+    customer.taxNo = u"NL 8534.21.706.B01"_s;
+
+    const QString pdf = QDir::homePath() + u"/details.pdf"_s;
+    m_platform.m_save = pdf;
+    const ResV done = test::wait(docs().exportInvoice(storedInvoice(add(customer))));
+    ASSERT_TRUE(done.isOk()) << done.errorText().toStdString();
+    const QString text = pdfText(pdf);
+    for (const QString& expected :
+         {u"12 Harbour Street"_s, u"Bristol BS1 4RN"_s, u"GB 123 4567 89"_s, u"GB29 NWBK 6016 1331 9268 19"_s,
+          u"NWBKGB2L"_s, u"Payable within 30 days."_s, u"Northgate Interiors plc"_s,
+          u"NL 8534.21.706.B01"_s}) {
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
+    }
+}
+
+// A company saved by the first release is brought up to date when it is opened, its unedited template
+// renewed, and its invoice renders.
+TEST_F(DocsTest, AnInvoiceOfAnOlderCompanyRendersAfterItIsBroughtUpToDate) {
+    m_api.unloadCompany();
+    const QString db = companyDir() + u"/database.db"_s;
+    for (const QString& suffix : {u""_s, u"-wal"_s, u"-shm"_s}) {
+        QFile::remove(db + suffix);
+    }
+    ASSERT_TRUE(QFile::copy(test::sourceDir() + u"/tests/storage/fixtures/company-v1.db"_s, db));
+    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+    // Its invoice template as that release wrote it, never edited.
+    const QString tmpl = companyDir() + u"/Templates/invoice.typ"_s;
+    ASSERT_TRUE(QFile::remove(tmpl));
+    ASSERT_TRUE(QFile::copy(test::sourceDir() + u"/tests/io/fixtures/invoice-before-details.typ"_s, tmpl));
+    const Res<CompanyModel> loaded = m_api.loadCompany(test::named(m_name));
+    ASSERT_TRUE(loaded.hasValue()) << loaded.errorText().toStdString();
+    m_held.m_company = *loaded.value();
+
+    ListReq req;
+    const Res<std::vector<InvoiceModel>> invoices = m_api.list<InvoiceModel>(req);
+    ASSERT_TRUE(invoices.hasValue()) << invoices.errorText().toStdString();
+    ASSERT_EQ(invoices.value()->size(), 1u);
+    const Res<InvoiceModel> invoice = m_api.get<InvoiceModel>(*invoices.value()->front().id);
+    ASSERT_TRUE(invoice.hasValue()) << invoice.errorText().toStdString();
+
+    const QString pdf = QDir::homePath() + u"/older.pdf"_s;
+    m_platform.m_save = pdf;
+    const ResV done = test::wait(docs().exportInvoice(*invoice.value()));
+    ASSERT_TRUE(done.isOk()) << done.errorText().toStdString();
+    const QString text = pdfText(pdf);
+    for (const QString& expected : {u"INV-0001"_s, u"Oak chair"_s, u"Holzhof"_s}) {
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
+    }
+    EXPECT_EQ(test::readFile(tmpl), *Assets::load(u"assets/typst/invoice.typ"_s).value())
+        << "the unedited template is today's default";
 }
 
 TEST_F(DocsTest, ATypstFailureComesBackWithItsOutput) {

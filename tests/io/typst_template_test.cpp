@@ -47,8 +47,28 @@ std::optional<QString> pdfText(const QString& pdf) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// The data map as the application writes it: every key, every value a text, lists of maps.
-QJsonObject invoiceData(int lines, bool withImages) {
+// The seller's details and the customer's tax number; the values the default template prints.
+const QList<std::pair<QString, QString>>& details() {
+    static const QList<std::pair<QString, QString>> all{
+        {QStringLiteral("company_address"), QStringLiteral("12 Harbour Street\nBristol BS1 4RN")},
+        {QStringLiteral("company_tax_no"), QStringLiteral("123/456/78901")},
+        {QStringLiteral("company_vat_no"), QStringLiteral("GB 123 4567 89")},
+        {QStringLiteral("company_reg_no"), QStringLiteral("08123456")},
+        {QStringLiteral("company_email"), QStringLiteral("accounts@acme.example")},
+        {QStringLiteral("company_phone"), QStringLiteral("+44 117 496 0123")},
+        {QStringLiteral("company_website"), QStringLiteral("www.acme.example")},
+        {QStringLiteral("company_bank_holder"), QStringLiteral("Acme Trading Ltd. Treasury")},
+        {QStringLiteral("company_iban"), QStringLiteral("GB29 NWBK 6016 1331 9268 19")},
+        {QStringLiteral("company_bic"), QStringLiteral("NWBKGB2L")},
+        {QStringLiteral("company_pay_terms"), QStringLiteral("Payable within 30 days.")},
+        {QStringLiteral("vendor_tax_no"), QStringLiteral("NL 8534.21.706.B01")},
+    };
+    return all;
+}
+
+// The data map as the application writes it: every key, every value a text, lists of maps; the details
+// empty unless asked for.
+QJsonObject invoiceData(int lines, bool withImages, bool withDetails = false) {
     QJsonArray items;
     for (int i = 0; i < lines; ++i) {
         items.append(QJsonObject{
@@ -59,7 +79,7 @@ QJsonObject invoiceData(int lines, bool withImages) {
             {QStringLiteral("line_total"), QStringLiteral("€ 2,500.00")},
         });
     }
-    return QJsonObject{
+    QJsonObject data{
         {QStringLiteral("company_legal_name"), QStringLiteral("Acme Trading Ltd.")},
         {QStringLiteral("company_logo_src"), withImages ? QStringLiteral("/Files/logo.png") : QString()},
         {QStringLiteral("invoice_no"), QStringLiteral("INV-0042")},
@@ -78,6 +98,10 @@ QJsonObject invoiceData(int lines, bool withImages) {
         {QStringLiteral("subtotal"), QStringLiteral("€ 2,500.00")},
         {QStringLiteral("total"), QStringLiteral("€ 98,765.43")},
     };
+    for (const auto& [key, value] : details()) {
+        data.insert(key, withDetails ? value : QString());
+    }
+    return data;
 }
 
 class TypstTemplateTest : public testing::Test {
@@ -90,6 +114,29 @@ protected:
     }
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    // Compiles the template (a file under the source folder) on the data in a company folder as an export
+    // does, into `output` (a PDF, or PNG pages with "{n}" in the name).
+    void compile(const QString& source, const QJsonObject& data, const QString& output) {
+        const QString company = path(QStringLiteral("Acme Trading"));
+        ASSERT_TRUE(QDir().mkpath(company + QStringLiteral("/Files/Codes")));
+        ASSERT_TRUE(QDir().mkpath(company + QStringLiteral("/Templates")));
+        copyAsset(QStringLiteral("brand/icon@128.png"), company + QStringLiteral("/Files/logo.png"));
+        copyAsset(QStringLiteral("typst/preview_qr.png"), company + QStringLiteral("/Files/Codes/x.png"));
+        const QString tmpl = company + QStringLiteral("/Templates/invoice.typ");
+        ASSERT_TRUE(writeAll(tmpl, readAll(test::sourceDir() + QLatin1Char('/') + source)));
+        ASSERT_TRUE(writeAll(company + QStringLiteral("/Templates/temp.json"), QJsonDocument(data).toJson()));
+
+        const auto version = test::wait(Proc::typstVersion());
+        ASSERT_TRUE(version.isOk()) << version.errorText().toStdString();
+        QStringList args{QStringLiteral("compile"), QStringLiteral("--root"), company};
+        if (version.value()->supportsInputs()) {
+            args << QStringLiteral("--input") << QStringLiteral("json_path=temp.json");
+        }
+        args << tmpl << output;
+        const auto res = test::wait(Proc::run(args));
+        ASSERT_TRUE(res.isOk()) << res.errorText().toStdString();
+    }
 
     void copyAsset(const QString& name, const QString& target) {
         ASSERT_TRUE(writeAll(target, readAll(asset(name)))) << target.toStdString();
@@ -120,21 +167,24 @@ TEST_F(TypstTemplateTest, PreviewCompilesBesideItsSamplesToOnePng) {
 TEST(TypstTemplate, SampleDataHoldsEveryKeyAsText) {
     const QJsonObject sample =
         QJsonDocument::fromJson(readAll(asset(QStringLiteral("typst/preview_invoice_data.json")))).object();
-    const QStringList keys{QStringLiteral("company_legal_name"),
-                           QStringLiteral("company_logo_src"),
-                           QStringLiteral("invoice_no"),
-                           QStringLiteral("invoice_code_src"),
-                           QStringLiteral("issue_date"),
-                           QStringLiteral("due_date"),
-                           QStringLiteral("vendor"),
-                           QStringLiteral("billing_contact"),
-                           QStringLiteral("billing_address"),
-                           QStringLiteral("shipping_contact"),
-                           QStringLiteral("shipping_address"),
-                           QStringLiteral("line_items"),
-                           QStringLiteral("charge_items"),
-                           QStringLiteral("subtotal"),
-                           QStringLiteral("total")};
+    QStringList keys{QStringLiteral("company_legal_name"),
+                     QStringLiteral("company_logo_src"),
+                     QStringLiteral("invoice_no"),
+                     QStringLiteral("invoice_code_src"),
+                     QStringLiteral("issue_date"),
+                     QStringLiteral("due_date"),
+                     QStringLiteral("vendor"),
+                     QStringLiteral("billing_contact"),
+                     QStringLiteral("billing_address"),
+                     QStringLiteral("shipping_contact"),
+                     QStringLiteral("shipping_address"),
+                     QStringLiteral("line_items"),
+                     QStringLiteral("charge_items"),
+                     QStringLiteral("subtotal"),
+                     QStringLiteral("total")};
+    for (const auto& [key, value] : details()) {
+        keys << key;
+    }
     EXPECT_EQ(sample.keys().size(), keys.size());
     for (const QString& key : keys) {
         const QJsonValue value = sample.value(key);
@@ -169,26 +219,8 @@ class TypstTemplateExportTest : public TypstTemplateTest, public testing::WithPa
 
 TEST_P(TypstTemplateExportTest, CompilesInTheCompanyFolder) {
     const ExportCase& c = GetParam();
-    const QString company = path(QStringLiteral("Acme Trading"));
-    ASSERT_TRUE(QDir().mkpath(company + QStringLiteral("/Files/Codes")));
-    ASSERT_TRUE(QDir().mkpath(company + QStringLiteral("/Templates")));
-    copyAsset(QStringLiteral("brand/icon@128.png"), company + QStringLiteral("/Files/logo.png"));
-    copyAsset(QStringLiteral("typst/preview_qr.png"), company + QStringLiteral("/Files/Codes/x.png"));
-    const QString tmpl = company + QStringLiteral("/Templates/invoice.typ");
-    copyAsset(QStringLiteral("typst/invoice.typ"), tmpl);
-    ASSERT_TRUE(writeAll(company + QStringLiteral("/Templates/temp.json"),
-                         QJsonDocument(invoiceData(c.lines, c.withImages)).toJson()));
-
-    const auto version = test::wait(Proc::typstVersion());
-    ASSERT_TRUE(version.isOk()) << version.errorText().toStdString();
-    QStringList args{QStringLiteral("compile"), QStringLiteral("--root"), company};
-    if (version.value()->supportsInputs()) {
-        args << QStringLiteral("--input") << QStringLiteral("json_path=temp.json");
-    }
     const QString pdf = path(QStringLiteral("out.pdf"));
-    args << tmpl << pdf;
-    const auto res = test::wait(Proc::run(args));
-    ASSERT_TRUE(res.isOk()) << res.errorText().toStdString();
+    compile(QStringLiteral("assets/typst/invoice.typ"), invoiceData(c.lines, c.withImages), pdf);
     EXPECT_TRUE(readAll(pdf).startsWith("%PDF-"));
 
     const auto text = pdfText(pdf);
@@ -218,3 +250,39 @@ INSTANTIATE_TEST_SUITE_P(Invoices, TypstTemplateExportTest,
                          [](const testing::TestParamInfo<ExportCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// Every detail of the seller and the customer's tax number is printed, the bank account with the invoice
+// number as the reference.
+TEST_F(TypstTemplateTest, TheSellersDetailsArePrinted) {
+    const QString pdf = path(QStringLiteral("details.pdf"));
+    compile(QStringLiteral("assets/typst/invoice.typ"), invoiceData(3, true, true), pdf);
+    const auto text = pdfText(pdf);
+    ASSERT_TRUE(text.has_value()) << "pdftotext is not installed";
+    for (const auto& [key, value] : details()) {
+        for (const QString& line : value.split(QLatin1Char('\n'))) {
+            EXPECT_TRUE(text->contains(line)) << key.toStdString() << ": " << text->toStdString();
+        }
+    }
+    for (const char* label :
+         {"Tax No.", "VAT No.", "Reg. No.", "Tax / VAT No.", "Account holder", "IBAN", "Reference"}) {
+        EXPECT_TRUE(text->contains(QLatin1String(label))) << label;
+    }
+    EXPECT_EQ(text->count(QLatin1Char('\f')), 1) << "a short invoice with every detail fits on one page";
+}
+
+// A company that enters no details gets the invoice it got before they existed, to the pixel, and a company
+// that kept its own copy of that older template can still export with the longer data map.
+TEST_F(TypstTemplateTest, WithoutDetailsTheInvoiceIsTheOneBeforeThem) {
+    const QString before = QStringLiteral("tests/io/fixtures/invoice-before-details.typ");
+    compile(before, invoiceData(3, true), path(QStringLiteral("before-{n}.png")));
+    compile(QStringLiteral("assets/typst/invoice.typ"), invoiceData(3, true),
+            path(QStringLiteral("now-{n}.png")));
+    const QByteArray page = readAll(path(QStringLiteral("before-1.png")));
+    ASSERT_TRUE(page.startsWith("\x89PNG\r\n\x1a\n"));
+    EXPECT_TRUE(page == readAll(path(QStringLiteral("now-1.png")))) << "the pages differ";
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("now-2.png"))));
+
+    const QString pdf = path(QStringLiteral("kept.pdf"));
+    compile(before, invoiceData(3, true, true), pdf);
+    EXPECT_TRUE(pdfText(pdf).value_or(QString()).contains(QStringLiteral("INV-0042")));
+}

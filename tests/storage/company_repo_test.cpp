@@ -13,6 +13,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The application folder emptied, so that the test sees only the companies it makes.
@@ -325,4 +327,37 @@ TEST_F(CompanyRepoTest, LogoAndSettingsOfTheOpenCompany) {
     EXPECT_EQ(CompanyRepo::updateCompany(db, CompanyModel{}).error(),
               QStringLiteral("Company id is missing"));
     db.close();
+}
+
+// A template still as an earlier version wrote it becomes today's default; one the company edited, or one
+// already today's, is left alone.
+TEST_F(CompanyRepoTest, UneditedTemplatesOfAnEarlierVersionAreRenewed) {
+    ASSERT_TRUE(add(u"Renewed"_s).isOk());
+    const QString tmpl = dir(u"Renewed"_s) + u"/Templates/invoice.typ"_s;
+    const QByteArray today = *Assets::load(u"assets/typst/invoice.typ"_s).value();
+    QFile before(test::sourceDir() + u"/tests/io/fixtures/invoice-before-details.typ"_s);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray earlier = before.readAll();
+    ASSERT_NE(earlier, today);
+    const auto write = [&](const QByteArray& bytes) {
+        QFile file(tmpl);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    const auto read = [&] {
+        QFile file(tmpl);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const QByteArray edited = earlier + QByteArray("// mine\n");
+    for (const auto& [text, expected] :
+         {std::pair{earlier, today}, std::pair{edited, edited}, std::pair{today, today}}) {
+        write(text);
+        ASSERT_TRUE(CompanyRepo::renewUneditedTemplates(named(u"Renewed"_s)).isOk());
+        EXPECT_EQ(read(), expected);
+    }
+    // A template not made yet stays unmade until it is first used.
+    ASSERT_TRUE(QFile::remove(dir(u"Renewed"_s) + u"/Templates/delivery_note.typ"_s));
+    EXPECT_TRUE(CompanyRepo::renewUneditedTemplates(named(u"Renewed"_s)).isOk());
+    EXPECT_FALSE(QFileInfo::exists(dir(u"Renewed"_s) + u"/Templates/delivery_note.typ"_s));
 }
