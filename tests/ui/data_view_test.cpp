@@ -256,7 +256,7 @@ TEST_F(DataViewTest, RowsSearchTextAndAggregateDescribeOneRequestThroughSearchAn
         return Shown{view->search()->textBox()->text(), list->req().text.value_or(QString()),
                      view->list() ? view->list()->count() : 0, view->aggregate()->rows().value(0).value(1)};
     };
-    const auto searchFor = [this](DataItems* view, const QString& text) {
+    const auto searchFor = [](DataItems* view, const QString& text) {
         view->search()->textBox()->selectAll();
         QTest::keyClicks(view->search()->textBox(), text);
         QTest::keyClick(view->search()->textBox(), Qt::Key_Return);

@@ -250,7 +250,7 @@ protected:
         const QPointer<FldListNoCols> self(this);
         store()
             .notifier(dropModalProv)
-            .showMultiple<T>(
+            .template showMultiple<T>(
                 m_handles,
                 [self](const std::vector<T>& taken) {
                     if (!self || taken.empty()) {

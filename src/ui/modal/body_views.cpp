@@ -47,10 +47,11 @@ QWidget* BodyViews::make(Store& store, const BodyPtr& body) const {
     if (!body) {
         return nullptr;
     }
-    const auto it = m_factories.find(std::type_index(typeid(*body)));
+    const auto& held = *body;
+    const auto it = m_factories.find(std::type_index(typeid(held)));
     if (it == m_factories.end()) {
         logger().error(u"no view registered for the panel body "_s +
-                       QString::fromLatin1(typeid(*body).name()));
+                       QString::fromLatin1(typeid(held).name()));
         return nullptr;
     }
     return it->second(store, body);
