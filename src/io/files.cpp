@@ -173,6 +173,10 @@ Res<QDir> Files::docsDir() {
     return resOk(QDir(*docs.value()));
 }
 
+QString Files::takenErr(const QString& dir) {
+    return QStringLiteral("Company directory already exists at path: ") + dir;
+}
+
 Res<QDir> Files::companyDir(const std::optional<QString>& name, bool isNew) {
     const Res<QString> path = Paths::companyDir(name.value_or(QString()));
     if (path.isErr()) {
@@ -181,7 +185,7 @@ Res<QDir> Files::companyDir(const std::optional<QString>& name, bool isNew) {
     const QString& dir = *path.value();
     const bool exists = QFileInfo(dir).isDir();
     if (isNew && exists) {
-        return resErr(QStringLiteral("Company directory already exists at path: ") + dir);
+        return resErr(takenErr(dir));
     }
     if (!isNew && !exists) {
         return resErr(QStringLiteral("Company directoy doesn't exist at path: ") + dir);

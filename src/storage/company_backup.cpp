@@ -1,5 +1,6 @@
 #include "storage/company_backup.h"
 
+#include "io/files.h"
 #include "storage/staging.h"
 
 #include <QDir>
@@ -252,11 +253,6 @@ struct Entry {
     zip_uint64_t size;
 };
 
-// As creating a company says it.
-QString takenErr(const QString& target) {
-    return QStringLiteral("Company directory already exists at path: ") + target;
-}
-
 QString unsafeErr(const QString& name) {
     return QStringLiteral("The backup holds an entry that can't be restored safely: \"") + name +
            QStringLiteral("\".");
@@ -437,7 +433,7 @@ ResV CompanyBackup::restore(const QString& archive, const QString& target, qint6
     }
     // Refused before anything is unpacked; the rename into place checks again.
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
-        return resErr(takenErr(target));
+        return resErr(Files::takenErr(target));
     }
 
     Staging staging(parent, stagingPrefix());
@@ -464,7 +460,7 @@ ResV CompanyBackup::restore(const QString& archive, const QString& target, qint6
         return checked;
     }
     if (!staging.moveTo(target)) {
-        return resErr(takenErr(target));
+        return resErr(Files::takenErr(target));
     }
     return resOk();
 }

@@ -221,7 +221,7 @@ Res<CompanyModel> CompanyRepo::renameDirectory(CompanyModel company, const QStri
     const bool sameFolder =
         target.exists() && target.canonicalFilePath() == QFileInfo(*from.value()).canonicalFilePath();
     if ((target.exists() || target.isSymLink()) && !sameFolder) {
-        return resErr(QStringLiteral("Company directory already exists at path: ") + *to.value());
+        return resErr(Files::takenErr(*to.value()));
     }
     if (!QDir().rename(*from.value(), *to.value())) {
         return resErr(QStringLiteral("Couldn't rename company folder in file system, it may be open or in "

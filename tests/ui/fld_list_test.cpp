@@ -189,6 +189,9 @@ TEST_F(ListTest, AnInvoiceAddedThroughItsFormReadsBackWithItsLinesAndCharges) {
 
     press(button(charges, u"Add"_s));
     ASSERT_EQ(charges->rows().size(), 1u);
+    // The new row is typed into next.
+    const QLineEdit* freight = cell(charges->rows()[0], u"name"_s)->findChild<QLineEdit*>();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return freight->hasFocus(); }, 1000));
     type(charges->rows()[0], u"name"_s, u"Freight"_s);
     type(charges->rows()[0], u"amt"_s, u"4.50"_s);
 

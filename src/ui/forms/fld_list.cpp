@@ -280,6 +280,19 @@ QWidget* itemRow(Store& store, QWidget* handle, QWidget* controls, std::function
     return row;
 }
 
+void focusFirstEntry(QWidget* row) {
+    // Layouts show a new child on the next turn of the event loop; a hidden widget takes no focus.
+    QTimer::singleShot(0, row, [row] {
+        for (QWidget* child : row->findChildren<QWidget*>()) {
+            if (child->testAttribute(Qt::WA_InputMethodEnabled) && child->isVisible() && child->isEnabled() &&
+                (child->focusPolicy() & Qt::TabFocus) != 0) {
+                child->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    });
+}
+
 void replaceControls(QWidget* row, QWidget* controls) {
     auto* layout = qobject_cast<QHBoxLayout*>(row->layout());
     QLayoutItem* old = layout ? layout->takeAt(1) : nullptr;

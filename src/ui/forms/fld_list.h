@@ -144,6 +144,9 @@ private:
 QWidget* itemRow(Store& store, QWidget* handle, QWidget* controls, std::function<void()> remove);
 // Replaces the controls of a row made by itemRow.
 void replaceControls(QWidget* row, QWidget* controls);
+// Puts the keyboard focus into the row's first text entry once the row is shown: a row added with "Add" is
+// typed into next.
+void focusFirstEntry(QWidget* row);
 
 } // namespace fld_list_detail
 
@@ -236,6 +239,7 @@ protected:
     void addRow() override {
         appendRow(create());
         report();
+        fld_list_detail::focusFirstEntry(m_rows.back());
     }
 
     void linkRows() override {

@@ -30,6 +30,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The rows read into records and checked, shared with the panel's widgets.
+std::shared_ptr<const CsvImport::Plan> sharedPlan(EntityKind kind, const CsvImport::Table& table,
+                                                  const CsvImport::Mapping& mapping,
+                                                  const MoneyFormatState& money) {
+    return std::make_shared<const CsvImport::Plan>(CsvImport::plan(kind, table, mapping, money));
+}
+
 // A file larger than this is refused before it is read.
 constexpr qint64 maxFileBytes = qint64{512} * 1024 * 1024;
 constexpr int gap = 10;
@@ -229,8 +236,7 @@ void ImportPanel::read() {
         ReadFile out;
         out.table = std::make_shared<const CsvImport::Table>(*std::move(table).value());
         out.mapping = CsvImport::guess(kind, out.table->header());
-        out.plan =
-            std::make_shared<const CsvImport::Plan>(CsvImport::plan(kind, *out.table, out.mapping, money));
+        out.plan = sharedPlan(kind, *out.table, out.mapping, money);
         return resOk(std::move(out));
     });
     fres_detail::onResult(job, this, [this](const Res<ReadFile>& done) {
@@ -275,7 +281,7 @@ void ImportPanel::replan() {
     const EntityKind kind = m_body->kind;
     QFuture<std::shared_ptr<const CsvImport::Plan>> job =
         QtConcurrent::run([kind, table = m_table, mapping = m_mapping, money = m_money] {
-            return std::make_shared<const CsvImport::Plan>(CsvImport::plan(kind, *table, mapping, money));
+            return sharedPlan(kind, *table, mapping, money);
         });
     fres_detail::onResult(job, this, [this, generation](const std::shared_ptr<const CsvImport::Plan>& plan) {
         if (generation != m_generation) {
