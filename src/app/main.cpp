@@ -4,6 +4,7 @@
 #include "ui/app_shell/brand.h"
 #include "ui/app_shell/licenses.h"
 #include "ui/app_shell/main_app.h"
+#include "ui/app_shell/window_placement.h"
 #include "ui/fonts.h"
 
 #include <QApplication>
@@ -52,7 +53,9 @@ int main(int argc, char* argv[]) {
     Licenses::addLicenses();
     Store store;
     MainApp window(store);
-    window.resize(1280, 800);
+    WindowPlacement::restore(window);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window,
+                     [&window] { WindowPlacement::save(window); });
     window.show();
     return QApplication::exec();
 }

@@ -7,7 +7,11 @@
 #include <QFileInfo>
 #include <QSysInfo>
 #include <cerrno>
+#include <fcntl.h>
+#include <optional>
 #include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,16 +22,41 @@ bool untouchedFor(const QString& path, qint64 secs) {
     return QFileInfo(path).lastModified().toUTC() < QDateTime::currentDateTimeUtc().addSecs(-secs);
 }
 
+// Whether a lock file that names no process is held: the toolkit takes a file lock on it before it writes
+// the owner's details, so a copy killed in between leaves an empty file that nothing holds. Empty when that
+// cannot be told.
+std::optional<bool> isHeld(const QString& lockPath) {
+    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    std::optional<bool> held;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        held = false;
+    } else if (errno == EWOULDBLOCK) {
+        held = true;
+    }
+    ::close(fd);
+    return held;
+}
+
 // Whether the lock was left by a copy that ended. Read, never taken.
 bool isStale(const QString& lockPath, qint64 untouchedSecs) {
     const QLockFile probe(lockPath);
     qint64 pid = 0;
     QString host;
     QString app;
-    if (probe.getLockInfo(&pid, &host, &app) && pid > 0 && host == QSysInfo::machineHostName()) {
-        return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    if (probe.getLockInfo(&pid, &host, &app)) {
+        if (pid > 0 && host == QSysInfo::machineHostName()) {
+            return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+        }
+        // Another machine sharing the folder.
+        return untouchedFor(lockPath, untouchedSecs);
     }
-    // Written only in part, or by another machine sharing the folder.
+    // Written only in part.
+    if (const std::optional<bool> held = isHeld(lockPath)) {
+        return !*held;
+    }
     return untouchedFor(lockPath, untouchedSecs);
 }
 

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 
 using namespace Qt::StringLiterals;
 
@@ -815,6 +816,20 @@ TEST_F(CompanyApiTest, ListingRemovesOnlyTheCompaniesAbandonedHalfMade) {
     EXPECT_TRUE(QFileInfo::exists(running));
     held.unlock();
     QDir(running).removeRecursively();
+
+    // A copy killed between making its lock file and writing into it leaves an empty file that nothing holds:
+    // it goes at once. An empty one that is held is being written at this moment.
+    QFile empty(docsDir() + u"/.creating-killed.lock"_s);
+    QFile writing(docsDir() + u"/.creating-writing.lock"_s);
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    ASSERT_TRUE(writing.open(QIODevice::WriteOnly));
+    ASSERT_EQ(::flock(writing.handle(), LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(m_api.getCompanies().hasValue());
+    EXPECT_FALSE(empty.exists());
+    EXPECT_TRUE(writing.exists());
+    writing.close();
+    writing.remove();
 }
 
 TEST_F(CompanyApiTest, FoldersThatHoldNoUsableCompanyFailToOpen) {

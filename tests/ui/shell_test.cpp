@@ -7,6 +7,7 @@
 #include "support/test_support.h"
 #include "ui/app_shell/launch_web.h"
 #include "ui/app_shell/license_page.h"
+#include "ui/app_shell/window_placement.h"
 #include "ui/base/buttons/btn_entity.h"
 #include "ui/base/error_text.h"
 #include "ui/base/txt.h"
@@ -512,3 +513,21 @@ TEST(LaunchWebTest, OpensTheSecureAddressOrLogsWhyNot) {
 }
 
 } // namespace
+
+// The first window fits a small screen; later it opens where it was left.
+TEST(WindowPlacement, TheFirstWindowFitsTheScreenAndLaterOnesOpenWhereTheLastWasLeft) {
+    for (const auto& [available, expected] :
+         {std::pair{QSize(1920, 1040), QSize(1280, 800)}, std::pair{QSize(1366, 728), QSize(1229, 655)},
+          std::pair{QSize(800, 560), QSize(720, 504)}}) {
+        EXPECT_EQ(WindowPlacement::firstSize(available), expected);
+    }
+    QWidget left;
+    left.setGeometry(120, 90, 900, 640);
+    left.show();
+    WindowPlacement::save(left);
+    QWidget next;
+    WindowPlacement::restore(next);
+    next.show();
+    EXPECT_EQ(next.size(), QSize(900, 640));
+    EXPECT_EQ(next.pos(), left.pos());
+}
