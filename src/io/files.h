@@ -21,10 +21,10 @@ struct Files final {
 
     // The application folder, created with its parents when missing.
     static Res<QDir> docsDir();
-    // The company's folder under its trimmed name: when isNew it must not exist yet, otherwise it must exist.
-    // Nothing is created.
     // "Company directory already exists at path: {dir}": a new or renamed company's folder is taken.
     static QString takenErr(const QString& dir);
+    // The company's folder under its trimmed name: when isNew it must not exist yet, otherwise it must exist.
+    // Nothing is created.
     static Res<QDir> companyDir(const std::optional<QString>& name, bool isNew);
     // The company's Templates folder; whether it exists is not checked.
     static Res<QDir> templatesDir(const CompanyModel& company);
