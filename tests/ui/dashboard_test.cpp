@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 #include "io/paths.h"
 #include "state/company_noti.h"
+#include "state/contrast.h"
 #include "state/drag_noti.h"
 #include "state/money_format_notifier.h"
 #include "state/settings_noti.h"
@@ -16,6 +17,7 @@
 #include "ui/forms/base_form.h"
 #include "ui/help/help_modal.h"
 #include "ui/modal/menu_portal.h"
+#include "ui/settings/fld_color.h"
 #include "ui/settings/settings_modal.h"
 
 #include <QDialog>
@@ -455,6 +457,15 @@ TEST_F(DashboardTest, ChoosingDarkInTheSettingsPanelSavesItAndRecoloursTheOpenDa
     EXPECT_EQ(count(after, light.canvas), 0);
     EXPECT_EQ(count(after, light.text), 0);
     EXPECT_GT(count(after, theme().canvas), 0);
+
+    // The check mark stands out on every colour, in this brightness as in the other.
+    for (const Argb color : FldColor::colors) {
+        const auto* swatch = panel->findChild<BtnBase*>(u"color%1"_s.arg(color, 8, 16, QLatin1Char('0')));
+        ASSERT_NE(swatch, nullptr);
+        for (const AppTheme& t : {theme(), light}) {
+            EXPECT_GE(Contrast::ratio(*swatch->spec().fg(t), color), Contrast::control) << Qt::hex << color;
+        }
+    }
 
     // A colour keeps the brightness.
     click(panel->findChild<BtnBase*>(u"color%1"_s.arg(0xFF7BA8FFu, 8, 16, QLatin1Char('0'))));

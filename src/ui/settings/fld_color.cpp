@@ -1,5 +1,6 @@
 #include "ui/settings/fld_color.h"
 
+#include "state/contrast.h"
 #include "ui/base/buttons/btn_base.h"
 
 #include <QHBoxLayout>
@@ -13,6 +14,14 @@ constexpr char16_t checkIcon = 0xF00C;
 
 std::optional<Icon> mark(bool selected) {
     return selected ? std::optional<Icon>(Icon(checkIcon)) : std::nullopt;
+}
+
+// The check mark in white or black, whichever stands out more on the swatch: the theme's background would
+// vanish on the lighter colours.
+Argb markColor(Argb swatch) {
+    constexpr Argb white = 0xFFFFFFFF;
+    constexpr Argb black = 0xFF000000;
+    return Contrast::ratio(white, swatch) >= Contrast::ratio(black, swatch) ? white : black;
 }
 
 // What assistive technology calls each colour.
@@ -45,20 +54,20 @@ Fld<Argb>* make(Store& store, const FormKeyPtr& key, FldOpts<Argb> opts) {
         Fld<Argb>* const self = &field;
         for (std::size_t i = 0; i < colors.size(); ++i) {
             const Argb color = colors.at(i);
-            auto* swatch =
-                new Swatch(store,
-                           BtnSpec{.submit =
-                                       [self, swatches, color] {
-                                           self->change(color);
-                                           for (const auto& [shown, btn] : *swatches) {
-                                               btn->setIcon(mark(self->value() == shown));
-                                           }
-                                       },
-                                   .icon = mark(field.value() == color),
-                                   .bg = [color](const AppTheme&) { return std::optional<Argb>(color); },
-                                   .fg = [](const AppTheme& t) { return std::optional<Argb>(t.bg); },
-                                   .tooltip = QString::fromLatin1(colorNames.at(i))},
-                           [self, color] { return self->value() == color; });
+            auto* swatch = new Swatch(
+                store,
+                BtnSpec{.submit =
+                            [self, swatches, color] {
+                                self->change(color);
+                                for (const auto& [shown, btn] : *swatches) {
+                                    btn->setIcon(mark(self->value() == shown));
+                                }
+                            },
+                        .icon = mark(field.value() == color),
+                        .bg = [color](const AppTheme&) { return std::optional<Argb>(color); },
+                        .fg = [color](const AppTheme&) { return std::optional<Argb>(markColor(color)); },
+                        .tooltip = QString::fromLatin1(colorNames.at(i))},
+                [self, color] { return self->value() == color; });
             swatch->setObjectName(QStringLiteral("color%1").arg(color, 8, 16, QLatin1Char('0')));
             swatch->setFixedSize(side, side);
             swatches->push_back({color, swatch});
