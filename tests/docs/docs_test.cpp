@@ -74,10 +74,11 @@ protected:
 
 TEST_F(DocsTest, CancellingTheSaveDialogStartsNothing) {
     m_platform.m_save = std::nullopt;
-    const FResV done = docs().exportInvoice(storedInvoice());
+    const FRes<DataExport::Written> done = docs().exportInvoice(storedInvoice());
     EXPECT_TRUE(done.isFinished());
     EXPECT_FALSE(test::anyProcess());
     EXPECT_TRUE(test::wait(done).isOk());
+    EXPECT_FALSE(test::wait(done).hasValue());
     EXPECT_FALSE(QFileInfo::exists(tempJson()));
     EXPECT_TRUE(m_platform.m_opened.isEmpty());
 }
@@ -102,7 +103,7 @@ TEST_F(DocsTest, ExportRendersTheInvoiceWithLogoAndCodeAndOpensIt) {
     const QString pdf = QDir::homePath() + u"/out/Invoice 42.pdf"_s;
     QDir().mkpath(QFileInfo(pdf).path());
     m_platform.m_save = pdf;
-    const ResV done = test::wait(docs().exportInvoice(invoice));
+    const auto done = test::wait(docs().exportInvoice(invoice));
     ASSERT_TRUE(done.isOk()) << done.errorText().toStdString();
 
     const QString text = pdfText(pdf);
@@ -142,7 +143,7 @@ TEST_F(DocsTest, TheSellersDetailsAndTheCustomersTaxNumberArePrinted) {
 
     const QString pdf = QDir::homePath() + u"/details.pdf"_s;
     m_platform.m_save = pdf;
-    const ResV done = test::wait(docs().exportInvoice(storedInvoice(add(customer))));
+    const auto done = test::wait(docs().exportInvoice(storedInvoice(add(customer))));
     ASSERT_TRUE(done.isOk()) << done.errorText().toStdString();
     const QString text = pdfText(pdf);
     for (const QString& expected :
@@ -180,7 +181,7 @@ TEST_F(DocsTest, AnInvoiceOfAnOlderCompanyRendersAfterItIsBroughtUpToDate) {
 
     const QString pdf = QDir::homePath() + u"/older.pdf"_s;
     m_platform.m_save = pdf;
-    const ResV done = test::wait(docs().exportInvoice(*invoice.value()));
+    const auto done = test::wait(docs().exportInvoice(*invoice.value()));
     ASSERT_TRUE(done.isOk()) << done.errorText().toStdString();
     const QString text = pdfText(pdf);
     for (const QString& expected : {u"INV-0001"_s, u"Oak chair"_s, u"Holzhof"_s}) {
@@ -193,7 +194,7 @@ TEST_F(DocsTest, AnInvoiceOfAnOlderCompanyRendersAfterItIsBroughtUpToDate) {
 TEST_F(DocsTest, ATypstFailureComesBackWithItsOutput) {
     ASSERT_TRUE(m_api.updateTemplate(TemplateModel{DocKind::invoice, u"#let x = (\n"_s}).isOk());
     m_platform.m_save = QDir::homePath() + u"/broken.pdf"_s;
-    const ResV done = test::wait(docs().exportInvoice(storedInvoice()));
+    const auto done = test::wait(docs().exportInvoice(storedInvoice()));
     ASSERT_TRUE(done.isErr());
     EXPECT_TRUE(done.errorText().startsWith(u"Process Error: "_s)) << done.errorText().toStdString();
     EXPECT_GT(done.errorText().size(), u"Process Error: "_s.size());
@@ -244,7 +245,7 @@ TEST_F(DocsTest, TheDeliveryNoteRendersEveryItemFromATemplateMadeOnFirstUse) {
 
     const QString pdf = QDir::homePath() + u"/note.pdf"_s;
     m_platform.m_save = pdf;
-    const ResV done = test::wait(docs().exportDeliveryNote(stored));
+    const auto done = test::wait(docs().exportDeliveryNote(stored));
     ASSERT_TRUE(done.isOk()) << done.errorText().toStdString();
     EXPECT_TRUE(QFileInfo::exists(tmpl));
     const QString text = pdfText(pdf);
@@ -253,6 +254,18 @@ TEST_F(DocsTest, TheDeliveryNoteRendersEveryItemFromATemplateMadeOnFirstUse) {
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
     }
     EXPECT_EQ(m_platform.m_opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+}
+
+// With no application for PDFs the export still succeeds, with where the file is and why it did not open.
+TEST_F(DocsTest, APdfThatNoApplicationOpensIsStillWritten) {
+    const QString pdf = QDir::homePath() + u"/unopened.pdf"_s;
+    m_platform.m_save = pdf;
+    m_platform.m_canOpen = false;
+    const Res<DataExport::Written> done = test::wait(docs().exportInvoice(storedInvoice()));
+    ASSERT_TRUE(done.hasValue()) << done.errorText().toStdString();
+    EXPECT_EQ(done.value()->path, pdf);
+    EXPECT_EQ(done.value()->openFailure, DataExport::noAppMsg());
+    EXPECT_TRUE(test::readFile(pdf).startsWith("%PDF-"));
 }
 
 TEST_F(DocsTest, CommonPathsNameTheCompanyFolderAndItsTemplate) {
