@@ -230,6 +230,10 @@ DocMap toDocMap(const MovementModel& movement) {
         text(QStringLiteral("movement_name"), movement.name.value_or(QString())),
         text(QStringLiteral("status"),
              movement.status ? MovementStatusExt::toLabel(*movement.status) : QString()),
+        text(QStringLiteral("draft"),
+             movement.status.value_or(MovementStatus::pending) == MovementStatus::pending
+                 ? QStringLiteral("Draft")
+                 : QString()),
         text(QStringLiteral("origin"), addressText(movement.addrFrom)),
         text(QStringLiteral("destination"), addressText(movement.addrTo)),
         text(QStringLiteral("shipped_at"), Fmt::dtOrNull(movement.shipped).value_or(QString())),

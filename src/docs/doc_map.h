@@ -56,7 +56,8 @@ Res<DocMap> toDocMap(const InvoiceModel& invoice, const std::optional<FileModel>
 } // namespace InvoiceDocExt
 
 namespace MovementDocExt {
-// The delivery note keys from "movement_name" to "items": the movement's name and status, the origin and
+// The delivery note keys from "movement_name" to "items": the movement's name and status, "draft" ("Draft"
+// while the movement is pending, when its note is a draft; empty once it ships), the origin and
 // the destination (each the address's name and info, one per line), the shipping and procurement times, and
 // the items, each "pos" (position + 1), "content", "batch_no" (the lot or batch number), "count" and "qty"
 // (trimmed).

@@ -209,3 +209,17 @@ TEST(DocMap, ALineTotalThatDoesNotFitFailsTheMap) {
     invoice.items = {line(0, u"Too much"_s, std::numeric_limits<qint64>::max() / 2, 3)};
     EXPECT_TRUE(InvoiceDocExt::toDocMap(invoice, std::nullopt, MoneyFormatState()).isErr());
 }
+
+// A delivery note is a draft until the goods leave.
+TEST(DocMap, ADeliveryNoteIsADraftWhilePending) {
+    for (const auto& [status, draft] : {std::pair{std::optional(MovementStatus::pending), u"Draft"_s},
+                                        std::pair{std::optional<MovementStatus>(), u"Draft"_s},
+                                        std::pair{std::optional(MovementStatus::shipping), u""_s},
+                                        std::pair{std::optional(MovementStatus::procured), u""_s}}) {
+        MovementModel movement;
+        movement.status = status;
+        const QJsonObject json = parsed(MovementDocExt::toDocMap(movement));
+        EXPECT_EQ(json[u"draft"_s], draft) << (status ? static_cast<int>(*status) : -1);
+    }
+    EXPECT_TRUE(DocKindExt::toKeys(DocKind::deliveryNote).value()->contains(u"draft"_s));
+}

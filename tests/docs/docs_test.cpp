@@ -254,6 +254,12 @@ TEST_F(DocsTest, TheDeliveryNoteRendersEveryItemFromATemplateMadeOnFirstUse) {
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
     }
     EXPECT_EQ(m_platform.m_opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+    // Still pending: the note is a draft, until the goods leave.
+    EXPECT_TRUE(text.contains(u"DRAFT"_s)) << text.toStdString();
+    MovementModel shipping = stored;
+    shipping.status = MovementStatus::shipping;
+    ASSERT_TRUE(test::wait(docs().exportDeliveryNote(shipping)).isOk());
+    EXPECT_FALSE(pdfText(pdf).contains(u"DRAFT"_s));
 }
 
 // With no application for PDFs the export still succeeds, with where the file is and why it did not open.
