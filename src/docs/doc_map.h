@@ -48,9 +48,11 @@ DocMap toDocMap(const ChargeItemModel& charge, const MoneyFormatState& money);
 } // namespace ChargeItemDocExt
 
 namespace InvoiceDocExt {
-// The invoice keys from "invoice_no" to "total", with the vendor's tax number ("vendor_tax_no"). The code is
-// the invoice's first attached code, if any. Without a money format the item lists are null and the totals
-// empty.
+// The invoice keys from "invoice_no" to "total", with the vendor's tax number ("vendor_tax_no"), the heading
+// of the vendor's block by the invoice's direction ("vendor_title": "Customer" on an invoice the company
+// issues, "Supplier" on one it received, empty while unset) and the names of the contacts and addresses
+// ("billing_contact_name" before "billing_contact", and so on). The code is the invoice's first attached
+// code, if any. Without a money format the item lists are null and the totals empty.
 Res<DocMap> toDocMap(const InvoiceModel& invoice, const std::optional<FileModel>& code,
                      const std::optional<MoneyFormatState>& money);
 } // namespace InvoiceDocExt

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -151,6 +152,35 @@ TEST_F(DocsTest, TheSellersDetailsAndTheCustomersTaxNumberArePrinted) {
           u"NWBKGB2L"_s, u"Payable within 30 days."_s, u"Northgate Interiors plc"_s,
           u"NL 8534.21.706.B01"_s}) {
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
+    }
+}
+
+// The vendor's block is headed by who issued the invoice, and the contacts and addresses print their names
+// above their texts.
+TEST_F(DocsTest, ThePartiesAreHeadedByTheDirectionAndNamed) {
+    const std::optional<VendorModel> customer = vendor(u"Northgate Interiors plc"_s);
+    InvoiceModel invoice;
+    invoice.no = u"INV-7"_s;
+    invoice.vendor = customer;
+    invoice.contactBill = add(withInfo<PersonModel>(u"Priya Natarajan"_s, u"Accounts payable"_s, customer));
+    invoice.addrBill = add(withInfo<AddressModel>(u"Leeds branch"_s, u"1 High Street"_s, customer));
+    invoice.addrShip = add(withInfo<AddressModel>(u"Goods-in, Dock 3"_s, u"Trafford Park"_s, customer));
+    invoice = *m_api.get<InvoiceModel>(*add(invoice).id).value();
+
+    const QString pdf = QDir::homePath() + u"/parties.pdf"_s;
+    m_platform.m_save = pdf;
+    for (const auto& [flow, title, other] : {std::tuple{FlowKind::incoming, u"CUSTOMER"_s, u"SUPPLIER"_s},
+                                             std::tuple{FlowKind::outgoing, u"SUPPLIER"_s, u"CUSTOMER"_s}}) {
+        invoice.flow = flow;
+        const auto done = test::wait(docs().exportInvoice(invoice));
+        ASSERT_TRUE(done.isOk()) << done.errorText().toStdString();
+        const QString text = pdfText(pdf);
+        for (const QString& expected : {title, u"BILL TO"_s, u"SHIP TO"_s, u"Priya Natarajan"_s,
+                                        u"Accounts payable"_s, u"Leeds branch"_s, u"Goods-in, Dock 3"_s}) {
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
+        }
+        EXPECT_FALSE(text.contains(other)) << text.toStdString();
+        EXPECT_FALSE(text.contains(u"VENDOR"_s)) << text.toStdString();
     }
 }
 

@@ -335,6 +335,7 @@ TEST_F(CompanyRepoTest, UneditedTemplatesOfAnEarlierVersionAreRenewed) {
     ASSERT_TRUE(add(u"Renewed"_s).isOk());
     for (const auto& [name, fixture] :
          {std::pair{u"invoice.typ"_s, u"invoice-before-details.typ"_s},
+          std::pair{u"invoice.typ"_s, u"invoice-before-names.typ"_s},
           std::pair{u"delivery_note.typ"_s, u"delivery-note-before-draft.typ"_s}}) {
         SCOPED_TRACE(fixture.toStdString());
         const QString tmpl = dir(u"Renewed"_s) + u"/Templates/"_s + name;
