@@ -253,7 +253,7 @@ void pdfBench(BenchPlatform& platform) {
     const QString bare = paths.companyDir + QStringLiteral("/bare.pdf");
     platform.m_save = ours;
     const auto exportOnce = [&] {
-        const ResV done = await(docs.exportInvoice(stored));
+        const auto done = await(docs.exportInvoice(stored));
         if (done.isErr()) {
             fail(QStringLiteral("export failed: ") + done.errorText());
         }

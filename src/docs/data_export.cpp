@@ -167,6 +167,13 @@ FRes<DataExport::Written> DataExport::launchWritten(const FRes<QString>& written
         }
         const QString& path = *res.value();
         logger().info(QStringLiteral("exported: ") + path);
-        return resOk(Written{path, Files::launch(*platform, path, false)});
+        return resOk(launch(*platform, path));
     });
+}
+
+DataExport::Written DataExport::launch(Platform& platform, const QString& path) {
+    if (Files::launch(platform, path, false)) {
+        return Written{path, noAppMsg()};
+    }
+    return Written{path, std::nullopt};
 }

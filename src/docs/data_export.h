@@ -34,6 +34,10 @@ public:
         QString path;
         std::optional<QString> openFailure;
     };
+    // Opens a file just written with its default program; when none opens it, the failure is
+    // noAppMsg(): the file is there, only no application took it.
+    static Written launch(Platform& platform, const QString& path);
+    static QString noAppMsg() { return QStringLiteral("No application could open it."); }
 
     // Told the number of records written so far after every page.
     using Progress = std::function<void(qint64 rows)>;

@@ -147,6 +147,27 @@ DocMap toDocMap(const ChargeItemModel& charge, const MoneyFormatState& money) {
 
 namespace InvoiceDocExt {
 
+namespace {
+
+// The heading of the other party's block: the customer of an invoice the company issues, the supplier of
+// one it received; nothing while the direction is unset.
+QString otherPartyTitle(const std::optional<FlowKind>& flow) {
+    if (flow == FlowKind::incoming) {
+        return QStringLiteral("Customer");
+    }
+    if (flow == FlowKind::outgoing) {
+        return QStringLiteral("Supplier");
+    }
+    return {};
+}
+
+template <typename T>
+QString nameOf(const std::optional<T>& record) {
+    return record ? record->name.value_or(QString()).trimmed() : QString();
+}
+
+} // namespace
+
 Res<DocMap> toDocMap(const InvoiceModel& invoice, const std::optional<FileModel>& code,
                      const std::optional<MoneyFormatState>& money) {
     DocField lines{QStringLiteral("line_items"), std::monostate{}};
@@ -179,9 +200,14 @@ Res<DocMap> toDocMap(const InvoiceModel& invoice, const std::optional<FileModel>
         text(QStringLiteral("vendor"), VendorNullExt::orEmpty(invoice.vendor)),
         text(QStringLiteral("vendor_tax_no"),
              invoice.vendor ? invoice.vendor->taxNo.value_or(QString()).trimmed() : QString()),
+        text(QStringLiteral("vendor_title"), otherPartyTitle(invoice.flow)),
+        text(QStringLiteral("billing_contact_name"), nameOf(invoice.contactBill)),
         text(QStringLiteral("billing_contact"), PersonNullExt::orEmpty(invoice.contactBill)),
+        text(QStringLiteral("billing_address_name"), nameOf(invoice.addrBill)),
         text(QStringLiteral("billing_address"), PersonNullExt::orEmpty(invoice.addrBill)),
+        text(QStringLiteral("shipping_contact_name"), nameOf(invoice.contactShip)),
         text(QStringLiteral("shipping_contact"), PersonNullExt::orEmpty(invoice.contactShip)),
+        text(QStringLiteral("shipping_address_name"), nameOf(invoice.addrShip)),
         text(QStringLiteral("shipping_address"), PersonNullExt::orEmpty(invoice.addrShip)),
         std::move(lines),
         std::move(charges),
@@ -230,6 +256,10 @@ DocMap toDocMap(const MovementModel& movement) {
         text(QStringLiteral("movement_name"), movement.name.value_or(QString())),
         text(QStringLiteral("status"),
              movement.status ? MovementStatusExt::toLabel(*movement.status) : QString()),
+        text(QStringLiteral("draft"),
+             movement.status.value_or(MovementStatus::pending) == MovementStatus::pending
+                 ? QStringLiteral("Draft")
+                 : QString()),
         text(QStringLiteral("origin"), addressText(movement.addrFrom)),
         text(QStringLiteral("destination"), addressText(movement.addrTo)),
         text(QStringLiteral("shipped_at"), Fmt::dtOrNull(movement.shipped).value_or(QString())),

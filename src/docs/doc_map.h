@@ -48,15 +48,18 @@ DocMap toDocMap(const ChargeItemModel& charge, const MoneyFormatState& money);
 } // namespace ChargeItemDocExt
 
 namespace InvoiceDocExt {
-// The invoice keys from "invoice_no" to "total", with the vendor's tax number ("vendor_tax_no"). The code is
-// the invoice's first attached code, if any. Without a money format the item lists are null and the totals
-// empty.
+// The invoice keys from "invoice_no" to "total", with the vendor's tax number ("vendor_tax_no"), the heading
+// of the vendor's block by the invoice's direction ("vendor_title": "Customer" on an invoice the company
+// issues, "Supplier" on one it received, empty while unset) and the names of the contacts and addresses
+// ("billing_contact_name" before "billing_contact", and so on). The code is the invoice's first attached
+// code, if any. Without a money format the item lists are null and the totals empty.
 Res<DocMap> toDocMap(const InvoiceModel& invoice, const std::optional<FileModel>& code,
                      const std::optional<MoneyFormatState>& money);
 } // namespace InvoiceDocExt
 
 namespace MovementDocExt {
-// The delivery note keys from "movement_name" to "items": the movement's name and status, the origin and
+// The delivery note keys from "movement_name" to "items": the movement's name and status, "draft" ("Draft"
+// while the movement is pending, when its note is a draft; empty once it ships), the origin and
 // the destination (each the address's name and info, one per line), the shipping and procurement times, and
 // the items, each "pos" (position + 1), "content", "batch_no" (the lot or batch number), "count" and "qty"
 // (trimmed).

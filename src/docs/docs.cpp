@@ -190,22 +190,23 @@ Docs::Docs(Api& api, Platform& platform, CompanyModel company, MoneyFormatState 
     , m_money(std::move(money))
     , m_context(context) {}
 
-FResV Docs::exportInvoice(const InvoiceModel& invoice) const {
+FRes<DataExport::Written> Docs::exportInvoice(const InvoiceModel& invoice) const {
+    using Out = Res<DataExport::Written>;
     const std::optional<QString> out =
         m_platform.pickForSave(proposedName(invoice.name, QStringLiteral("Invoice")), QStringLiteral("pdf"));
     if (!out) {
-        return FResExt::ready(resOk());
+        return FResExt::ready(Out(resNull()));
     }
     const Res<CommonPaths> paths = getCommonPaths(DocKind::invoice);
     if (paths.isErr()) {
-        return FResExt::ready(paths.upErr<Unit>());
+        return FResExt::ready(paths.upErr<DataExport::Written>());
     }
     ListReq codesReq;
     codesReq.id = invoice.id;
     codesReq.limit = 1;
     const Res<std::vector<FileModel>> codes = m_api.getCodes(codesReq);
     if (codes.isErr()) {
-        return FResExt::ready(codes.upErr<Unit>());
+        return FResExt::ready(codes.upErr<DataExport::Written>());
     }
     std::optional<FileModel> code;
     if (!codes.value()->empty()) {
@@ -213,25 +214,26 @@ FResV Docs::exportInvoice(const InvoiceModel& invoice) const {
     }
     const Res<DocMap> map = invoiceMap(invoice, code);
     if (map.isErr()) {
-        return FResExt::ready(map.upErr<Unit>());
+        return FResExt::ready(map.upErr<DataExport::Written>());
     }
     return render(*paths.value(), *map.value(), *out);
 }
 
-FResV Docs::exportDeliveryNote(const MovementModel& movement) const {
+FRes<DataExport::Written> Docs::exportDeliveryNote(const MovementModel& movement) const {
+    using Out = Res<DataExport::Written>;
     const std::optional<QString> out = m_platform.pickForSave(
         proposedName(movement.name, QStringLiteral("Delivery Note")), QStringLiteral("pdf"));
     if (!out) {
-        return FResExt::ready(resOk());
+        return FResExt::ready(Out(resNull()));
     }
     // Made now for a company that predates the kind.
     const Res<TemplateModel> tmpl = m_api.getTemplate(DocKind::deliveryNote);
     if (tmpl.isErr()) {
-        return FResExt::ready(tmpl.upErr<Unit>());
+        return FResExt::ready(tmpl.upErr<DataExport::Written>());
     }
     const Res<CommonPaths> paths = getCommonPaths(DocKind::deliveryNote);
     if (paths.isErr()) {
-        return FResExt::ready(paths.upErr<Unit>());
+        return FResExt::ready(paths.upErr<DataExport::Written>());
     }
     DocMap map = CompanyDocExt::toDocMap(m_company);
     for (DocField& field : MovementDocExt::toDocMap(movement)) {
@@ -303,22 +305,24 @@ Res<InvoiceModel> Docs::withFigures(InvoiceModel invoice) {
     return resOk(std::move(invoice));
 }
 
-FResV Docs::render(const CommonPaths& paths, const DocMap& map, const QString& output) const {
+FRes<DataExport::Written> Docs::render(const CommonPaths& paths, const DocMap& map,
+                                       const QString& output) const {
+    using Out = Res<DataExport::Written>;
     const QByteArray json = DocMapExt::toJson(map);
     logger().info(QStringLiteral("document data: ") + QString::fromUtf8(json));
     const QString templatePath = paths.templatePath;
     const ResV written = writeFile(join(QFileInfo(templatePath).path(), dataFile()), json,
                                    QStringLiteral("Error while writing document data to temporary file."));
     if (written.isErr()) {
-        return FResExt::ready(written);
+        return FResExt::ready(written.upErr<DataExport::Written>());
     }
 
     const QString companyDir = paths.companyDir;
-    Api* api = &m_api;
+    Platform* platform = &m_platform;
     QObject* context = m_context;
     return FResExt::match(
         typstVersion(context), context,
-        [](const QString& message) { return FResExt::ready(ResV(resErr(message))); },
+        [](const QString& message) { return FResExt::ready(Out(resErr(message))); },
         [=](const TypstVersion& version) {
             QStringList args{QStringLiteral("compile"), QStringLiteral("--root"), companyDir};
             // Before 0.11 Typst has no inputs; the template then reads temp.json beside itself.
@@ -327,12 +331,9 @@ FResV Docs::render(const CommonPaths& paths, const DocMap& map, const QString& o
             }
             args << templatePath << output;
             return FResExt::match(
-                Proc::run(args), context, [](const QString& message) -> ResV { return resErr(message); },
-                [api, output](const ProcResult&) -> ResV {
-                    if (const std::optional<QString> failure = api->fileProv().launchPath(output, false)) {
-                        return resErr(*failure);
-                    }
-                    return resOk();
+                Proc::run(args), context, [](const QString& message) -> Out { return resErr(message); },
+                [platform, output](const ProcResult&) -> Out {
+                    return resOk(DataExport::launch(*platform, output));
                 });
         });
 }

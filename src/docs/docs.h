@@ -2,6 +2,7 @@
 
 #include "api/api.h"
 #include "core/fres.h"
+#include "docs/data_export.h"
 #include "docs/doc_map.h"
 #include "io/platform.h"
 #include "model/money_format_state.h"
@@ -24,7 +25,9 @@ struct CommonPaths final {
  * The document service: renders an invoice to a PDF through the company's Typst template, and previews any
  * template text against the sample data among the assets. A light value made for each use from the current
  * company and money format (docsProv makes it); the facade and the desktop it borrows outlive it, and the
- * continuations of its asynchronous work run on `context`, so they are dropped when that object goes.
+ * continuations of its asynchronous work run on `context`, so they are dropped when that object goes. The
+ * exports open a modal save dialog, which runs the event loop before they return: `context` must outlive
+ * that call too.
  *
  * Typst runs as a child process watched from the event loop, never waited for, so the window stays live
  * while a document renders.
@@ -33,12 +36,14 @@ class Docs final {
 public:
     Docs(Api& api, Platform& platform, CompanyModel company, MoneyFormatState money, QObject* context);
 
-    // Asks for the output file, renders the invoice into it and opens it. Cancelling the dialog is a success
-    // that starts nothing. The invoice is the one an info panel holds: read whole, with its items.
-    FResV exportInvoice(const InvoiceModel& invoice) const;
+    // Asks for the output file, renders the invoice into it and opens it: the file written, with why it did
+    // not open when no application could open it. Cancelling the dialog is a success without a value that
+    // starts nothing. The invoice is the one an info panel holds: read whole, with its items.
+    FRes<DataExport::Written> exportInvoice(const InvoiceModel& invoice) const;
     // As exportInvoice, for a movement (read whole, with its items) and the delivery note template, which is
-    // written from the default first when the company has none yet.
-    FResV exportDeliveryNote(const MovementModel& movement) const;
+    // written from the default first when the company has none yet. The note of a pending movement is
+    // marked as a draft.
+    FRes<DataExport::Written> exportDeliveryNote(const MovementModel& movement) const;
     // Asks for the output file and writes the invoice's lines into it as CSV (invoiceCsv).
     FResV exportInvoiceCsv(const InvoiceModel& invoice) const;
     // The invoice's lines as CSV, quoted and guarded as the list export: a header, one row per line item
@@ -66,7 +71,8 @@ private:
     // stores only its rate).
     static Res<InvoiceModel> withFigures(InvoiceModel invoice);
     // Writes the data map beside the template, renders it into the output and opens that.
-    FResV render(const CommonPaths& paths, const DocMap& map, const QString& output) const;
+    FRes<DataExport::Written> render(const CommonPaths& paths, const DocMap& map,
+                                     const QString& output) const;
 
     Api& m_api;
     Platform& m_platform;

@@ -34,25 +34,40 @@ DocsBusy DocsNoti::build(Ref&) {
 }
 
 FResV DocsNoti::exportInvoice(const InvoiceModel& invoice) {
-    return track(docsOf(ref()).exportInvoice(invoice));
+    return track([this, invoice](const Docs& docs) { return shown(docs.exportInvoice(invoice)); });
 }
 
 FResV DocsNoti::exportInvoiceCsv(const InvoiceModel& invoice) {
-    return track(docsOf(ref()).exportInvoiceCsv(invoice));
+    return track([invoice](const Docs& docs) { return docs.exportInvoiceCsv(invoice); });
 }
 
 FResV DocsNoti::exportDeliveryNote(const MovementModel& movement) {
-    return track(docsOf(ref()).exportDeliveryNote(movement));
+    return track([this, movement](const Docs& docs) { return shown(docs.exportDeliveryNote(movement)); });
 }
 
-FResV DocsNoti::track(FResV job) {
+FResV DocsNoti::track(const std::function<FResV(const Docs&)>& job) {
     setRunning(1);
-    return fres_detail::onResult(std::move(job), ref().context(), [this](const ResV& res) {
+    return fres_detail::onResult(job(docsOf(ref())), ref().context(), [this](const ResV& res) {
         if (res.isErr()) {
             ref().notifier(modalProv(ModalKind::alert)).showErr(res.errorText());
         }
         setRunning(-1);
         return res;
+    });
+}
+
+FResV DocsNoti::shown(const FRes<DataExport::Written>& pdf) {
+    return fres_detail::onResult(pdf, ref().context(), [this](const Res<DataExport::Written>& res) -> ResV {
+        if (res.isErr()) {
+            return res.upErr<Unit>();
+        }
+        if (res.hasValue() && res.value()->openFailure) {
+            ref()
+                .notifier(modalProv(ModalKind::alert))
+                .showPath(exportedMsg(), QDir::toNativeSeparators(res.value()->path),
+                          res.value()->openFailure, ExportNoti::exportedTitle(), ModalIcons::circleCheck);
+        }
+        return resOk();
     });
 }
 

@@ -42,22 +42,30 @@ private:
 class DocsNoti final : public Notifier<DocsBusy> {
 public:
     // Renders the invoice to a PDF the user picks and opens it (Docs::exportInvoice). A failure is also shown
-    // in the alert slot, so that it reaches the user after the panel that asked has closed.
+    // in the alert slot, so that it reaches the user after the panel that asked has closed; so is a PDF that
+    // was written but that no application could open, as saved, with where it is.
     FResV exportInvoice(const InvoiceModel& invoice);
     // The invoice's lines as CSV (Docs::exportInvoiceCsv) and a movement's delivery note
-    // (Docs::exportDeliveryNote), their failures shown as above.
+    // (Docs::exportDeliveryNote), their outcomes shown as above.
     FResV exportInvoiceCsv(const InvoiceModel& invoice);
     FResV exportDeliveryNote(const MovementModel& movement);
     FRes<QString> previewDoc(const std::optional<QString>& content, DocKind kind);
     Res<CommonPaths> getCommonPaths();
+
+    // Heads a saved PDF, titled as the CSV export (ExportNoti::exportedTitle).
+    static QString exportedMsg() { return QStringLiteral("PDF saved to:"); }
 
 protected:
     DocsBusy build(Ref& ref) override;
 
 private:
     void setRunning(int delta);
-    // Counts the job as running until it ends, and shows its failure.
-    FResV track(FResV job);
+    // Counts the job as running from before it starts until it ends, and shows its failure. The job's save
+    // dialog runs the event loop, whose sweep would otherwise dispose of this cell, and with it the context
+    // the job continues on, while the dialog is open.
+    FResV track(const std::function<FResV(const Docs&)>& job);
+    // The PDF written, shown as saved when it did not open.
+    FResV shown(const FRes<DataExport::Written>& pdf);
 
     RunningJobs m_jobs;
 };

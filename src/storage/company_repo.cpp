@@ -61,9 +61,11 @@ QStringList templateNames() {
 const QHash<QString, QList<QByteArray>>& retiredDefaults() {
     static const QHash<QString, QList<QByteArray>> all{
         {QStringLiteral("invoice.typ"),
-         {QByteArray::fromHex("ba2568419c81844786f6066f95617e98c363efd7d35237c54132e0d29b81f7f9")}},
+         {QByteArray::fromHex("ba2568419c81844786f6066f95617e98c363efd7d35237c54132e0d29b81f7f9"),
+          QByteArray::fromHex("d0fee6d8a37dd2617fd3d2abe10088d5cc72f51ef12572dc85c01b715245fe37")}},
         {QStringLiteral("delivery_note.typ"),
-         {QByteArray::fromHex("b0b5e12153dbdaeeef71562f2f109862af7bdf5efbe6599b25471c0800299ccd")}},
+         {QByteArray::fromHex("b0b5e12153dbdaeeef71562f2f109862af7bdf5efbe6599b25471c0800299ccd"),
+          QByteArray::fromHex("57a8535147eb35817defaa078cf90efb4cb003dc859c7a3d22f2c26d6d66eab1")}},
     };
     return all;
 }

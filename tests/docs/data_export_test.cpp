@@ -68,7 +68,7 @@ TEST_F(DataExportTest, AFileThatCannotBeOpenedIsStillWrittenAndSaysWhy) {
     const Res<DataExport::Written> done = test::wait(exporter().entity(EntityKind::vendor, ListReq()));
     ASSERT_TRUE(done.hasValue()) << done.errorText().toStdString();
     EXPECT_EQ(done.value()->path, m_csv);
-    EXPECT_TRUE(done.value()->openFailure.value_or(QString()).startsWith(u"Coulnd't open file at path"_s));
+    EXPECT_EQ(done.value()->openFailure, DataExport::noAppMsg());
     EXPECT_EQ(test::parseCsv(QString::fromUtf8(test::readFile(m_csv))).back().value(2), u"Acme"_s);
 }
 

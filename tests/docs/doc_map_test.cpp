@@ -9,15 +9,38 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList invoiceKeys{u"company_legal_name"_s,  u"company_logo_src"_s, u"company_address"_s,
-                              u"company_tax_no"_s,      u"company_vat_no"_s,   u"company_reg_no"_s,
-                              u"company_email"_s,       u"company_phone"_s,    u"company_website"_s,
-                              u"company_bank_holder"_s, u"company_iban"_s,     u"company_bic"_s,
-                              u"company_pay_terms"_s,   u"invoice_no"_s,       u"invoice_code_src"_s,
-                              u"issue_date"_s,          u"due_date"_s,         u"vendor"_s,
-                              u"vendor_tax_no"_s,       u"billing_contact"_s,  u"billing_address"_s,
-                              u"shipping_contact"_s,    u"shipping_address"_s, u"line_items"_s,
-                              u"charge_items"_s,        u"subtotal"_s,         u"total"_s};
+const QStringList invoiceKeys{u"company_legal_name"_s,
+                              u"company_logo_src"_s,
+                              u"company_address"_s,
+                              u"company_tax_no"_s,
+                              u"company_vat_no"_s,
+                              u"company_reg_no"_s,
+                              u"company_email"_s,
+                              u"company_phone"_s,
+                              u"company_website"_s,
+                              u"company_bank_holder"_s,
+                              u"company_iban"_s,
+                              u"company_bic"_s,
+                              u"company_pay_terms"_s,
+                              u"invoice_no"_s,
+                              u"invoice_code_src"_s,
+                              u"issue_date"_s,
+                              u"due_date"_s,
+                              u"vendor"_s,
+                              u"vendor_tax_no"_s,
+                              u"vendor_title"_s,
+                              u"billing_contact_name"_s,
+                              u"billing_contact"_s,
+                              u"billing_address_name"_s,
+                              u"billing_address"_s,
+                              u"shipping_contact_name"_s,
+                              u"shipping_contact"_s,
+                              u"shipping_address_name"_s,
+                              u"shipping_address"_s,
+                              u"line_items"_s,
+                              u"charge_items"_s,
+                              u"subtotal"_s,
+                              u"total"_s};
 
 LineItemModel line(int idx, const QString& name, qint64 price, double qty) {
     LineItemModel item;
@@ -37,9 +60,10 @@ ChargeItemModel charge(const QString& name, std::optional<double> rate, qint64 a
 }
 
 template <typename T>
-T withInfo(const QString& info) {
+T withInfo(const QString& info, const std::optional<QString>& name = std::nullopt) {
     T record;
     record.info = info;
+    record.name = name;
     return record;
 }
 
@@ -50,8 +74,9 @@ InvoiceModel fullInvoice() {
     invoice.vendor = VendorModel();
     invoice.vendor->name = u"Halden & Vries"_s;
     invoice.vendor->taxNo = u" NL 8534.21.706.B01 "_s;
-    invoice.contactBill = withInfo<PersonModel>(u"Jane \"JD\" Doe\njane@example.com"_s);
-    invoice.addrBill = withInfo<AddressModel>(u"1 High St\\Leeds\t\x01"_s);
+    invoice.flow = FlowKind::incoming;
+    invoice.contactBill = withInfo<PersonModel>(u"Jane \"JD\" Doe\njane@example.com"_s, u" Jane Doe "_s);
+    invoice.addrBill = withInfo<AddressModel>(u"1 High St\\Leeds\t\x01"_s, u"Leeds office"_s);
     invoice.addrShip = withInfo<AddressModel>(u"\uFEFFÜnïcode 東京"_s);
     invoice.items = {line(0, u"Oak table"_s, 125000, 2.50), line(1, u"Chair"_s, 18500, 3.0)};
     invoice.charges = {charge(u"Discount"_s, -10, -36800), charge(u"Shipping"_s, std::nullopt, 4500)};
@@ -124,6 +149,11 @@ TEST(DocMap, ValuesOfAFullInvoice) {
     EXPECT_EQ(json[u"billing_address"_s], u"1 High St\\Leeds\t\x01"_s);
     EXPECT_EQ(json[u"shipping_address"_s], u"\uFEFFÜnïcode 東京"_s);
     EXPECT_EQ(json[u"shipping_contact"_s], u""_s);
+    // The names beside the texts, trimmed; an unnamed or absent record gives an empty name.
+    EXPECT_EQ(json[u"billing_contact_name"_s], u"Jane Doe"_s);
+    EXPECT_EQ(json[u"billing_address_name"_s], u"Leeds office"_s);
+    EXPECT_EQ(json[u"shipping_address_name"_s], u""_s);
+    EXPECT_EQ(json[u"shipping_contact_name"_s], u""_s);
 
     const QJsonArray lines = json[u"line_items"_s].toArray();
     ASSERT_EQ(lines.size(), 2);
@@ -208,4 +238,32 @@ TEST(DocMap, ALineTotalThatDoesNotFitFailsTheMap) {
     InvoiceModel invoice = fullInvoice();
     invoice.items = {line(0, u"Too much"_s, std::numeric_limits<qint64>::max() / 2, 3)};
     EXPECT_TRUE(InvoiceDocExt::toDocMap(invoice, std::nullopt, MoneyFormatState()).isErr());
+}
+
+// The vendor's block is headed by who issued the invoice: the company's own names its customer, a vendor's
+// its supplier.
+TEST(DocMap, TheVendorsTitleFollowsTheInvoicesDirection) {
+    for (const auto& [flow, title] : {std::pair{std::optional(FlowKind::incoming), u"Customer"_s},
+                                      std::pair{std::optional(FlowKind::outgoing), u"Supplier"_s},
+                                      std::pair{std::optional<FlowKind>(), u""_s}}) {
+        InvoiceModel invoice = fullInvoice();
+        invoice.flow = flow;
+        const QJsonObject json =
+            parsed(*InvoiceDocExt::toDocMap(invoice, std::nullopt, std::nullopt).value());
+        EXPECT_EQ(json[u"vendor_title"_s], title) << title.toStdString();
+    }
+}
+
+// A delivery note is a draft until the goods leave.
+TEST(DocMap, ADeliveryNoteIsADraftWhilePending) {
+    for (const auto& [status, draft] : {std::pair{std::optional(MovementStatus::pending), u"Draft"_s},
+                                        std::pair{std::optional<MovementStatus>(), u"Draft"_s},
+                                        std::pair{std::optional(MovementStatus::shipping), u""_s},
+                                        std::pair{std::optional(MovementStatus::procured), u""_s}}) {
+        MovementModel movement;
+        movement.status = status;
+        const QJsonObject json = parsed(MovementDocExt::toDocMap(movement));
+        EXPECT_EQ(json[u"draft"_s], draft) << (status ? static_cast<int>(*status) : -1);
+    }
+    EXPECT_TRUE(DocKindExt::toKeys(DocKind::deliveryNote).value()->contains(u"draft"_s));
 }

@@ -89,6 +89,48 @@ TEST_F(DocsProvTest, AnExportKeepsItsCellBusyAndAliveUntilItIsDone) {
     EXPECT_FALSE(store.contains(docsProv));
 }
 
+// A movement's panel asks the cell without watching it. The save dialog runs the event loop, whose sweep
+// disposes of unused cells: the export must hold its cell, and the context it goes on with, from before the
+// dialog opens.
+TEST_F(DocsProvTest, AnExportFromAnUnwatchedCellOutlivesItsSaveDialog) {
+    MovementModel movement;
+    movement.name = u"Restock 12"_s;
+    movement =
+        *apiOf(store).get<MovementModel>(*apiOf(store).add<MovementModel>(movement).value()->id).value();
+    const QString pdf = QDir::homePath() + u"/unwatched.pdf"_s;
+    platform.m_save = pdf;
+
+    const ResV res = test::wait(store.notifier(docsProv).exportDeliveryNote(movement));
+    ASSERT_TRUE(res.isOk()) << res.errorText().toStdString();
+    EXPECT_TRUE(test::readFile(pdf).startsWith("%PDF-"));
+    EXPECT_EQ(platform.m_opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+    store.sweep();
+    EXPECT_FALSE(store.contains(docsProv));
+}
+
+// A PDF that was written but that no application opened is reported as saved, with where it is.
+TEST_F(DocsProvTest, AnUnopenedPdfIsShownAsSaved) {
+    InvoiceModel invoice;
+    invoice.no = u"INV-10"_s;
+    invoice = *apiOf(store).add<InvoiceModel>(invoice).value();
+    const QString pdf = QDir::homePath() + u"/unopened.pdf"_s;
+    platform.m_save = pdf;
+    platform.m_canOpen = false;
+
+    const ResV res = test::wait(store.notifier(docsProv).exportInvoice(invoice));
+    ASSERT_TRUE(res.isOk()) << res.errorText().toStdString();
+    const ModalState saved = store.read(modalProv(ModalKind::alert));
+    EXPECT_EQ(saved.status, ModalStatus::shown);
+    EXPECT_EQ(saved.errMsg, std::nullopt);
+    EXPECT_EQ(saved.title, ExportNoti::exportedTitle());
+    const auto* body = dynamic_cast<const MsgBody*>(saved.body.get());
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->message, DocsNoti::exportedMsg());
+    EXPECT_EQ(body->path, QDir::toNativeSeparators(pdf));
+    EXPECT_EQ(body->detail, DataExport::noAppMsg());
+    EXPECT_TRUE(test::readFile(pdf).startsWith("%PDF-"));
+}
+
 TEST_F(DocsProvTest, TheCsvExportTakesTheDataViewsRequestAndShowsFailures) {
     vendor(u"Acme"_s);
     vendor(u"Birch & Co"_s);
@@ -128,7 +170,7 @@ TEST_F(DocsProvTest, TheCsvExportTakesTheDataViewsRequestAndShowsFailures) {
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->message, ExportNoti::exportedMsg());
     EXPECT_EQ(body->path, QDir::toNativeSeparators(csv));
-    EXPECT_TRUE(body->detail.value_or(QString()).startsWith(u"Coulnd't open file at path"_s));
+    EXPECT_EQ(body->detail, DataExport::noAppMsg());
     store.notifier(modalProv(ModalKind::alert)).close();
     platform.m_canOpen = true;
 

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -74,10 +75,11 @@ protected:
 
 TEST_F(DocsTest, CancellingTheSaveDialogStartsNothing) {
     m_platform.m_save = std::nullopt;
-    const FResV done = docs().exportInvoice(storedInvoice());
+    const FRes<DataExport::Written> done = docs().exportInvoice(storedInvoice());
     EXPECT_TRUE(done.isFinished());
     EXPECT_FALSE(test::anyProcess());
     EXPECT_TRUE(test::wait(done).isOk());
+    EXPECT_FALSE(test::wait(done).hasValue());
     EXPECT_FALSE(QFileInfo::exists(tempJson()));
     EXPECT_TRUE(m_platform.m_opened.isEmpty());
 }
@@ -102,7 +104,7 @@ TEST_F(DocsTest, ExportRendersTheInvoiceWithLogoAndCodeAndOpensIt) {
     const QString pdf = QDir::homePath() + u"/out/Invoice 42.pdf"_s;
     QDir().mkpath(QFileInfo(pdf).path());
     m_platform.m_save = pdf;
-    const ResV done = test::wait(docs().exportInvoice(invoice));
+    const auto done = test::wait(docs().exportInvoice(invoice));
     ASSERT_TRUE(done.isOk()) << done.errorText().toStdString();
 
     const QString text = pdfText(pdf);
@@ -142,7 +144,7 @@ TEST_F(DocsTest, TheSellersDetailsAndTheCustomersTaxNumberArePrinted) {
 
     const QString pdf = QDir::homePath() + u"/details.pdf"_s;
     m_platform.m_save = pdf;
-    const ResV done = test::wait(docs().exportInvoice(storedInvoice(add(customer))));
+    const auto done = test::wait(docs().exportInvoice(storedInvoice(add(customer))));
     ASSERT_TRUE(done.isOk()) << done.errorText().toStdString();
     const QString text = pdfText(pdf);
     for (const QString& expected :
@@ -150,6 +152,35 @@ TEST_F(DocsTest, TheSellersDetailsAndTheCustomersTaxNumberArePrinted) {
           u"NWBKGB2L"_s, u"Payable within 30 days."_s, u"Northgate Interiors plc"_s,
           u"NL 8534.21.706.B01"_s}) {
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
+    }
+}
+
+// The vendor's block is headed by who issued the invoice, and the contacts and addresses print their names
+// above their texts.
+TEST_F(DocsTest, ThePartiesAreHeadedByTheDirectionAndNamed) {
+    const std::optional<VendorModel> customer = vendor(u"Northgate Interiors plc"_s);
+    InvoiceModel invoice;
+    invoice.no = u"INV-7"_s;
+    invoice.vendor = customer;
+    invoice.contactBill = add(withInfo<PersonModel>(u"Priya Natarajan"_s, u"Accounts payable"_s, customer));
+    invoice.addrBill = add(withInfo<AddressModel>(u"Leeds branch"_s, u"1 High Street"_s, customer));
+    invoice.addrShip = add(withInfo<AddressModel>(u"Goods-in, Dock 3"_s, u"Trafford Park"_s, customer));
+    invoice = *m_api.get<InvoiceModel>(*add(invoice).id).value();
+
+    const QString pdf = QDir::homePath() + u"/parties.pdf"_s;
+    m_platform.m_save = pdf;
+    for (const auto& [flow, title, other] : {std::tuple{FlowKind::incoming, u"CUSTOMER"_s, u"SUPPLIER"_s},
+                                             std::tuple{FlowKind::outgoing, u"SUPPLIER"_s, u"CUSTOMER"_s}}) {
+        invoice.flow = flow;
+        const auto done = test::wait(docs().exportInvoice(invoice));
+        ASSERT_TRUE(done.isOk()) << done.errorText().toStdString();
+        const QString text = pdfText(pdf);
+        for (const QString& expected : {title, u"BILL TO"_s, u"SHIP TO"_s, u"Priya Natarajan"_s,
+                                        u"Accounts payable"_s, u"Leeds branch"_s, u"Goods-in, Dock 3"_s}) {
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
+        }
+        EXPECT_FALSE(text.contains(other)) << text.toStdString();
+        EXPECT_FALSE(text.contains(u"VENDOR"_s)) << text.toStdString();
     }
 }
 
@@ -180,7 +211,7 @@ TEST_F(DocsTest, AnInvoiceOfAnOlderCompanyRendersAfterItIsBroughtUpToDate) {
 
     const QString pdf = QDir::homePath() + u"/older.pdf"_s;
     m_platform.m_save = pdf;
-    const ResV done = test::wait(docs().exportInvoice(*invoice.value()));
+    const auto done = test::wait(docs().exportInvoice(*invoice.value()));
     ASSERT_TRUE(done.isOk()) << done.errorText().toStdString();
     const QString text = pdfText(pdf);
     for (const QString& expected : {u"INV-0001"_s, u"Oak chair"_s, u"Holzhof"_s}) {
@@ -193,7 +224,7 @@ TEST_F(DocsTest, AnInvoiceOfAnOlderCompanyRendersAfterItIsBroughtUpToDate) {
 TEST_F(DocsTest, ATypstFailureComesBackWithItsOutput) {
     ASSERT_TRUE(m_api.updateTemplate(TemplateModel{DocKind::invoice, u"#let x = (\n"_s}).isOk());
     m_platform.m_save = QDir::homePath() + u"/broken.pdf"_s;
-    const ResV done = test::wait(docs().exportInvoice(storedInvoice()));
+    const auto done = test::wait(docs().exportInvoice(storedInvoice()));
     ASSERT_TRUE(done.isErr());
     EXPECT_TRUE(done.errorText().startsWith(u"Process Error: "_s)) << done.errorText().toStdString();
     EXPECT_GT(done.errorText().size(), u"Process Error: "_s.size());
@@ -244,7 +275,7 @@ TEST_F(DocsTest, TheDeliveryNoteRendersEveryItemFromATemplateMadeOnFirstUse) {
 
     const QString pdf = QDir::homePath() + u"/note.pdf"_s;
     m_platform.m_save = pdf;
-    const ResV done = test::wait(docs().exportDeliveryNote(stored));
+    const auto done = test::wait(docs().exportDeliveryNote(stored));
     ASSERT_TRUE(done.isOk()) << done.errorText().toStdString();
     EXPECT_TRUE(QFileInfo::exists(tmpl));
     const QString text = pdfText(pdf);
@@ -253,6 +284,24 @@ TEST_F(DocsTest, TheDeliveryNoteRendersEveryItemFromATemplateMadeOnFirstUse) {
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
     }
     EXPECT_EQ(m_platform.m_opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+    // Still pending: the note is a draft, until the goods leave.
+    EXPECT_TRUE(text.contains(u"DRAFT"_s)) << text.toStdString();
+    MovementModel shipping = stored;
+    shipping.status = MovementStatus::shipping;
+    ASSERT_TRUE(test::wait(docs().exportDeliveryNote(shipping)).isOk());
+    EXPECT_FALSE(pdfText(pdf).contains(u"DRAFT"_s));
+}
+
+// With no application for PDFs the export still succeeds, with where the file is and why it did not open.
+TEST_F(DocsTest, APdfThatNoApplicationOpensIsStillWritten) {
+    const QString pdf = QDir::homePath() + u"/unopened.pdf"_s;
+    m_platform.m_save = pdf;
+    m_platform.m_canOpen = false;
+    const Res<DataExport::Written> done = test::wait(docs().exportInvoice(storedInvoice()));
+    ASSERT_TRUE(done.hasValue()) << done.errorText().toStdString();
+    EXPECT_EQ(done.value()->path, pdf);
+    EXPECT_EQ(done.value()->openFailure, DataExport::noAppMsg());
+    EXPECT_TRUE(test::readFile(pdf).startsWith("%PDF-"));
 }
 
 TEST_F(DocsTest, CommonPathsNameTheCompanyFolderAndItsTemplate) {

@@ -47,7 +47,8 @@ std::optional<QString> pdfText(const QString& pdf) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// The seller's details and the customer's tax number; the values the default template prints.
+// The seller's details, the customer's tax number and the names of the contacts and addresses; the values
+// the default template prints.
 const QList<std::pair<QString, QString>>& details() {
     static const QList<std::pair<QString, QString>> all{
         {QStringLiteral("company_address"), QStringLiteral("12 Harbour Street\nBristol BS1 4RN")},
@@ -62,12 +63,16 @@ const QList<std::pair<QString, QString>>& details() {
         {QStringLiteral("company_bic"), QStringLiteral("NWBKGB2L")},
         {QStringLiteral("company_pay_terms"), QStringLiteral("Payable within 30 days.")},
         {QStringLiteral("vendor_tax_no"), QStringLiteral("NL 8534.21.706.B01")},
+        {QStringLiteral("billing_contact_name"), QStringLiteral("Priya Natarajan")},
+        {QStringLiteral("billing_address_name"), QStringLiteral("Leeds branch")},
+        {QStringLiteral("shipping_contact_name"), QStringLiteral("Tom Okafor")},
+        {QStringLiteral("shipping_address_name"), QStringLiteral("Goods-in, Dock 3")},
     };
     return all;
 }
 
 // The data map as the application writes it: every key, every value a text, lists of maps; the details
-// empty unless asked for.
+// empty unless asked for, the vendor's title as on an invoice the company issued.
 QJsonObject invoiceData(int lines, bool withImages, bool withDetails = false) {
     QJsonArray items;
     for (int i = 0; i < lines; ++i) {
@@ -101,6 +106,7 @@ QJsonObject invoiceData(int lines, bool withImages, bool withDetails = false) {
     for (const auto& [key, value] : details()) {
         data.insert(key, withDetails ? value : QString());
     }
+    data.insert(QStringLiteral("vendor_title"), withDetails ? QStringLiteral("Customer") : QString());
     return data;
 }
 
@@ -174,6 +180,7 @@ TEST(TypstTemplate, SampleDataHoldsEveryKeyAsText) {
                      QStringLiteral("issue_date"),
                      QStringLiteral("due_date"),
                      QStringLiteral("vendor"),
+                     QStringLiteral("vendor_title"),
                      QStringLiteral("billing_contact"),
                      QStringLiteral("billing_address"),
                      QStringLiteral("shipping_contact"),
@@ -263,15 +270,17 @@ TEST_F(TypstTemplateTest, TheSellersDetailsArePrinted) {
             EXPECT_TRUE(text->contains(line)) << key.toStdString() << ": " << text->toStdString();
         }
     }
-    for (const char* label :
-         {"Tax No.", "VAT No.", "Reg. No.", "Tax / VAT No.", "Account holder", "IBAN", "Reference"}) {
+    for (const char* label : {"Tax No.", "VAT No.", "Reg. No.", "Tax / VAT No.", "Account holder", "IBAN",
+                              "Reference", "CUSTOMER"}) {
         EXPECT_TRUE(text->contains(QLatin1String(label))) << label;
     }
+    EXPECT_FALSE(text->contains(QStringLiteral("VENDOR"))) << "the vendor's block is headed by its title";
     EXPECT_EQ(text->count(QLatin1Char('\f')), 1) << "a short invoice with every detail fits on one page";
 }
 
-// A company that enters no details gets the invoice it got before they existed, to the pixel, and a company
-// that kept its own copy of that older template can still export with the longer data map.
+// A company that enters no details, on an invoice without a direction and whose contacts and addresses have
+// no names, gets the invoice it got before they existed, to the pixel, and a company that kept its own copy
+// of that older template can still export with the longer data map.
 TEST_F(TypstTemplateTest, WithoutDetailsTheInvoiceIsTheOneBeforeThem) {
     const QString before = QStringLiteral("tests/io/fixtures/invoice-before-details.typ");
     compile(before, invoiceData(3, true), path(QStringLiteral("before-{n}.png")));

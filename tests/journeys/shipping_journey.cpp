@@ -7,7 +7,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Shipping out: part of a box taken from the workshop to the vendor's yard (the whole box first, then
-// edited down), procured: the box and the stock hold the rest; the delivery note lists the item.
+// edited down), its delivery note exported as it ships, procured: the box and the stock hold the rest; the
+// delivery note lists the item.
 TEST_F(Journey, ShippingOut) {
     seedByHand();
     fakeDesktop();
@@ -37,7 +38,19 @@ TEST_F(Journey, ShippingOut) {
     step(u"part-of-box"_s);
     press(u"Create"_s);
     ASSERT_TRUE(waitStatus(ModalKind::form, ModalStatus::closed)) << errors().join(u"; "_s).toStdString();
-    shipAndProcure(u"Oak out, Logistics"_s);
+    // The delivery note goes with the goods: exported as they leave, before anything is procured.
+    tap(named(u"Oak out, Logistics"_s));
+    press(u"Ship"_s);
+    const QString shipped = QDir::homePath() + u"/oak-out-shipped.pdf"_s;
+    desktop.m_save = shipped;
+    press(u"Export"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.m_opened.isEmpty(); }, 30000))
+        << errors().join(u"; "_s).toStdString();
+    EXPECT_EQ(desktop.m_opened, QList<QUrl>{QUrl::fromLocalFile(shipped)});
+    desktop.m_opened.clear();
+    press(u"Procure"_s);
+    press(u"Yes"_s);
+    ASSERT_TRUE(waitStatus(ModalKind::alert, ModalStatus::closed)) << errors().join(u"; "_s).toStdString();
 
     Api& api = apiOf(store);
     const std::vector<BoxModel> stored =
@@ -64,6 +77,7 @@ TEST_F(Journey, ShippingOut) {
     for (const QString& expected : {u"Oak out"_s, u"Oak board"_s, u"15"_s, u"Holzhof yard"_s}) {
         EXPECT_TRUE(note.contains(expected)) << expected.toStdString() << " in\n" << note.toStdString();
     }
+    EXPECT_FALSE(note.contains(u"DRAFT"_s)) << "the goods have left";
     EXPECT_EQ(audit(u"Atelier Nord"_s), QStringList());
 }
 

@@ -333,28 +333,34 @@ TEST_F(CompanyRepoTest, LogoAndSettingsOfTheOpenCompany) {
 // already today's, is left alone.
 TEST_F(CompanyRepoTest, UneditedTemplatesOfAnEarlierVersionAreRenewed) {
     ASSERT_TRUE(add(u"Renewed"_s).isOk());
-    const QString tmpl = dir(u"Renewed"_s) + u"/Templates/invoice.typ"_s;
-    const QByteArray today = *Assets::load(u"assets/typst/invoice.typ"_s).value();
-    QFile before(test::sourceDir() + u"/tests/io/fixtures/invoice-before-details.typ"_s);
-    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
-    const QByteArray earlier = before.readAll();
-    ASSERT_NE(earlier, today);
-    const auto write = [&](const QByteArray& bytes) {
-        QFile file(tmpl);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    };
-    const auto read = [&] {
-        QFile file(tmpl);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll();
-    };
-    const QByteArray edited = earlier + QByteArray("// mine\n");
-    for (const auto& [text, expected] :
-         {std::pair{earlier, today}, std::pair{edited, edited}, std::pair{today, today}}) {
-        write(text);
-        ASSERT_TRUE(CompanyRepo::renewUneditedTemplates(named(u"Renewed"_s)).isOk());
-        EXPECT_EQ(read(), expected);
+    for (const auto& [name, fixture] :
+         {std::pair{u"invoice.typ"_s, u"invoice-before-details.typ"_s},
+          std::pair{u"invoice.typ"_s, u"invoice-before-names.typ"_s},
+          std::pair{u"delivery_note.typ"_s, u"delivery-note-before-draft.typ"_s}}) {
+        SCOPED_TRACE(fixture.toStdString());
+        const QString tmpl = dir(u"Renewed"_s) + u"/Templates/"_s + name;
+        const QByteArray today = *Assets::load(u"assets/typst/"_s + name).value();
+        QFile before(test::sourceDir() + u"/tests/io/fixtures/"_s + fixture);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray earlier = before.readAll();
+        ASSERT_NE(earlier, today);
+        const auto write = [&](const QByteArray& bytes) {
+            QFile file(tmpl);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(bytes), bytes.size());
+        };
+        const auto read = [&] {
+            QFile file(tmpl);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            return file.readAll();
+        };
+        const QByteArray edited = earlier + QByteArray("// mine\n");
+        for (const auto& [text, expected] :
+             {std::pair{earlier, today}, std::pair{edited, edited}, std::pair{today, today}}) {
+            write(text);
+            ASSERT_TRUE(CompanyRepo::renewUneditedTemplates(named(u"Renewed"_s)).isOk());
+            EXPECT_EQ(read(), expected);
+        }
     }
     // A template not made yet stays unmade until it is first used.
     ASSERT_TRUE(QFile::remove(dir(u"Renewed"_s) + u"/Templates/delivery_note.typ"_s));

@@ -256,11 +256,11 @@ TEST_F(InfoTest, ProcuringFromThePanelMovesStockAndReloadsTheBoxes) {
     Watch<EntItemNoti<MovementModel>> tile = store.watch(itemProv<MovementModel>(movement));
     EntityInfoBase* info = open(movement);
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(actions(info), (QStringList{u"Edit"_s, u"Ship"_s, u"Procure"_s}));
+    EXPECT_EQ(actions(info), (QStringList{u"Edit"_s, u"Ship"_s, u"Procure"_s, u"Export"_s}));
     EXPECT_EQ(valueText(info, u"Status"_s), u"Pending"_s);
 
     click(info->action(u"Ship"_s));
-    EXPECT_EQ(actions(info), (QStringList{u"Edit"_s, u"Pending"_s, u"Procure"_s}));
+    EXPECT_EQ(actions(info), (QStringList{u"Edit"_s, u"Pending"_s, u"Procure"_s, u"Export"_s}));
     EXPECT_EQ(valueText(info, u"Status"_s), u"Shipping"_s);
     EXPECT_NE(info->rowValue(u"Shipped At"_s), nullptr);
     EXPECT_EQ(tile.value().status, MovementStatus::shipping);

@@ -28,12 +28,12 @@ bool MovementInfo::canEdit(const MovementModel& record) const {
 
 QList<QWidget*> MovementInfo::actionBuilder(const MovementModel& record) {
     const MovementStatus status = statusOf(record);
-    if (status == MovementStatus::procured) {
-        Store* s = &m_store;
-        return {BtnStd::prim(m_store, exportIcon, u"Export"_s,
-                             [s, record] { s->notifier(docsProv).exportDeliveryNote(record); })};
-    }
     Store* s = &m_store;
+    // The delivery note goes with the goods: offered at every status, a draft while pending.
+    const auto exportNote = [s, record] { s->notifier(docsProv).exportDeliveryNote(record); };
+    if (status == MovementStatus::procured) {
+        return {BtnStd::prim(m_store, exportIcon, u"Export"_s, exportNote)};
+    }
     QList<QWidget*> out;
     if (status != MovementStatus::pending) {
         out << BtnStd::prim(m_store, pendingIcon, u"Pending"_s, [s, record] {
@@ -47,6 +47,7 @@ QList<QWidget*> MovementInfo::actionBuilder(const MovementModel& record) {
     }
     out << BtnStd::text(m_store, procureIcon, u"Procure"_s,
                         [s, record] { InfoActs::procureMovement(*s, record); });
+    out << BtnStd::text(m_store, exportIcon, u"Export"_s, exportNote);
     return out;
 }
 

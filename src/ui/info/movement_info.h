@@ -5,7 +5,8 @@
 /*
  * The panel of a stock movement: its status (in the status colour), when it shipped and was procured, its
  * Origin and Destination, and in a framed box its items. Until procured it offers the statuses it is not in
- * ("Pending", "Ship") and "Procure"; procured, it is an immutable log entry: no Edit, only "Export".
+ * ("Pending", "Ship"), "Procure" and "Export" (the delivery note, a draft while pending); procured, it is an
+ * immutable log entry: no Edit, only "Export".
  */
 class MovementInfo final : public EntityInfo<MovementModel> {
 public:
