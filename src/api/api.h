@@ -6,6 +6,7 @@
 #include "model/records.h"
 #include "storage/agg_req.h"
 #include "storage/company_backup.h"
+#include "storage/company_lock.h"
 #include "storage/file_prov.h"
 #include "storage/list_req.h"
 
@@ -164,7 +165,7 @@ public:
         return QStringLiteral("Close the company before renaming or deleting it.");
     }
     // Opening a company another running copy of the application holds.
-    static QString openElsewhereErr() { return QStringLiteral("This company is open in another window."); }
+    static QString openElsewhereErr() { return CompanyLock::heldErr(); }
 
     Api(const Api&) = delete;
     Api& operator=(const Api&) = delete;
