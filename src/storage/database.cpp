@@ -49,6 +49,14 @@ ResFailure closedFailure(const QString& sql) {
 
 } // namespace
 
+bool Database::harden(sqlite3* handle) {
+    int defensive = 0;
+    int trusted = 1;
+    return sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, &defensive) == SQLITE_OK &&
+           sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &trusted) == SQLITE_OK &&
+           defensive == 1 && trusted == 0;
+}
+
 Database::Database(sqlite3* db, QString path, bool shared)
     : m_db(db)
     , m_path(std::move(path))
@@ -93,6 +101,10 @@ Res<std::shared_ptr<Database>> Database::openDetached(const QString& path) {
     return openFile(path, CreationStep(), false, false);
 }
 
+Res<std::shared_ptr<Database>> Database::openInMemory() {
+    return openFile(QStringLiteral(":memory:"), CreationStep(), true, false);
+}
+
 Res<std::shared_ptr<Database>> Database::openFile(const QString& path, const CreationStep& onCreate,
                                                   bool create, bool shared) {
     const QString key = shared ? registryKey(path) : QFileInfo(path).absoluteFilePath();
@@ -125,8 +137,13 @@ Res<std::shared_ptr<Database>> Database::openFile(const QString& path, const Cre
     std::shared_ptr<Database> db(new Database(handle, key, shared));
     sqlite3_busy_timeout(handle, busyTimeoutMs);
 
+    ResV ready = harden(handle) ? resOk()
+                                : resErr(QStringLiteral("the database could not be protected"),
+                                         QStringLiteral("defensive mode refused for ") + path);
     // Reading the schema version makes SQLite read the header, so a file that is no database fails here.
-    ResV ready = db->exec(QStringLiteral("PRAGMA foreign_keys = ON;"));
+    if (ready.isOk()) {
+        ready = db->exec(QStringLiteral("PRAGMA foreign_keys = ON;"));
+    }
     // Readers see the last committed state while a save is written, and a save never waits for them.
     if (ready.isOk()) {
         ready =

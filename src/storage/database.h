@@ -17,7 +17,8 @@ struct sqlite3;
  * One open SQLite database file (RAII over sqlite3*). Owned through shared pointers: every open of the same
  * file (by canonical absolute path) hands out the same connection while any owner holds it, and the
  * connection closes when the last owner releases it or on an explicit close(). Every open switches foreign
- * keys on; a file that did not exist before the open runs the creation step. Statements take positional "?"
+ * keys on and hardens the connection (harden()); a file that did not exist before the open runs the creation
+ * step. Statements take positional "?"
  * arguments; failures are returned with SQLite's own message and logged at error level. Used from the
  * user-interface thread only, one statement at a time.
  */
@@ -35,6 +36,14 @@ public:
     // A connection of its own to a file that exists, handed to no other open: for work on one worker thread
     // (an import) that must not share the user-interface thread's transactions or statements.
     static Res<std::shared_ptr<Database>> openDetached(const QString& path);
+    // A new empty database in memory, of its own like a detached one.
+    static Res<std::shared_ptr<Database>> openInMemory();
+
+    // What every connection of the application runs with, set on the raw handle: SQLite's defensive mode
+    // (the schema and the file's pages are never written directly) and a schema that is not trusted (a
+    // trigger, view or default that a file brings runs no function with side effects). False when SQLite
+    // refused either.
+    static bool harden(sqlite3* handle);
 
     ~Database();
     Database(const Database&) = delete;

@@ -112,6 +112,28 @@ TEST_F(DatabaseTest, ForeignKeysAreOn) {
     EXPECT_TRUE(db->query(QStringLiteral("SELECT * FROM products;")).value()->empty());
 }
 
+TEST_F(DatabaseTest, EveryConnectionDistrustsTheSchemaAndNeverWritesItDirectly) {
+    const auto shared = openWithSchema();
+    ASSERT_TRUE(shared);
+    const auto detached = Database::openDetached(path());
+    const auto memory = Database::openInMemory();
+    ASSERT_TRUE(detached.isOk() && memory.isOk());
+    test::LogCapture log;
+    for (Database* db : {shared.get(), detached.value()->get(), memory.value()->get()}) {
+        SCOPED_TRACE(db->path().toStdString());
+        EXPECT_EQ(db->query(QStringLiteral("PRAGMA trusted_schema;"))
+                      .value()
+                      ->front()
+                      .value(QStringLiteral("trusted_schema")),
+                  DbValue(qint64{0}));
+        // Defensive mode: the schema table cannot be written even with writable_schema.
+        ASSERT_TRUE(db->exec(QStringLiteral("PRAGMA writable_schema = ON;")).isOk());
+        EXPECT_TRUE(
+            db->exec(QStringLiteral("UPDATE sqlite_schema SET sql = 'x' WHERE name = 'entities';")).isErr());
+        ASSERT_TRUE(db->exec(QStringLiteral("PRAGMA writable_schema = OFF;")).isOk());
+    }
+}
+
 TEST_F(DatabaseTest, FilesThatAreNoDatabaseFailCleanly) {
     test::LogCapture log;
     const QByteArray garbage = QByteArray("this is not a database at all").repeated(200);
