@@ -187,19 +187,17 @@ Res<BackupInfo> LocalApi::readBackup(const QString& archive) {
     return CompanyBackup::read(archive);
 }
 
-FRes<CompanyModel> LocalApi::restoreCompany(const QString& archive, CompanyModel company) {
+FRes<RestoredCompany> LocalApi::restoreCompany(const QString& archive, CompanyModel company) {
     const Res<QDir> folder = Files::companyDir(company.name, true);
     if (folder.isErr()) {
-        return FResExt::ready(folder.upErr<CompanyModel>());
+        return FResExt::ready(folder.upErr<RestoredCompany>());
     }
     const QString target = folder.value()->path();
     company.name = QFileInfo(target).fileName();
-    return QtConcurrent::run([archive, target, company]() -> Res<CompanyModel> {
-        const ResV restored = CompanyBackup::restore(archive, target);
-        if (restored.isErr()) {
-            return restored.upErr<CompanyModel>();
-        }
-        return resOk(company);
+    return QtConcurrent::run([archive, target, company]() -> Res<RestoredCompany> {
+        return CompanyBackup::restore(archive, target).up([&](const QStringList& missing) {
+            return RestoredCompany{company, missing};
+        });
     });
 }
 

@@ -109,7 +109,7 @@ public:
     ResV unloadCompany() override;
     FResV backUpCompany(const CompanyModel& company, const QString& archive) override;
     Res<BackupInfo> readBackup(const QString& archive) override;
-    FRes<CompanyModel> restoreCompany(const QString& archive, CompanyModel company) override;
+    FRes<RestoredCompany> restoreCompany(const QString& archive, CompanyModel company) override;
 
     FRes<ImportResult> importRecords(EntityKind kind, std::shared_ptr<const std::vector<ImportRecord>> rows,
                                      bool skipInvalid, std::shared_ptr<ImportProgress> progress) override;
