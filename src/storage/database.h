@@ -66,6 +66,14 @@ public:
     // Plain statements without arguments, several allowed (scripts, BEGIN/COMMIT/ROLLBACK, PRAGMA).
     ResV exec(const QString& sql);
 
+    // The cause of the connection's last failure since clearFailure(), in words the user can act on (a full
+    // disk, the company held by another program, a disk that cannot be read or written, a folder that cannot
+    // be written or is gone); empty for any other failure, or none.
+    QString failureCause() const;
+    void clearFailure() { m_failure = 0; }
+    // That cause for one of SQLite's result codes.
+    static QString causeOf(int code);
+
     // True between a BEGIN and its COMMIT or ROLLBACK (or SQLite's own rollback after a failure).
     bool inTransaction() const;
 
@@ -93,10 +101,13 @@ private:
     auto withStatement(const QString& sql, const std::vector<DbValue>& args, F&& run)
         -> std::invoke_result_t<F, Statement&>;
     void clearCache();
+    // Keeps SQLite's code of the call that just failed.
+    void noteFailure();
 
     sqlite3* m_db;
     QString m_path;
     bool m_shared;
     std::unordered_map<QString, std::unique_ptr<Statement>> m_cache;
     std::vector<std::function<void()>> m_afterCommit;
+    int m_failure = 0;
 };
