@@ -193,6 +193,8 @@ TEST_F(DatabaseTest, MalformedCallsFailWithoutRunning) {
     EXPECT_TRUE(db->insert(insert, {}).isErr()) << "too few arguments";
     EXPECT_TRUE(db->insert(insert, {QStringLiteral("a"), QStringLiteral("b")}).isErr())
         << "too many arguments";
+    EXPECT_EQ(db->insert(insert, {QStringLiteral("Acme") + QChar() + QStringLiteral("hidden")}).error(),
+              QStringLiteral("Texts can't hold a NUL character."));
     EXPECT_TRUE(db->query(QStringLiteral("SELECT 1; DELETE FROM entities;")).isErr()) << "a second statement";
     EXPECT_TRUE(db->query(QStringLiteral("SELEC 1;")).isErr());
     EXPECT_EQ(db->query(QStringLiteral("SELECT COUNT(*) AS n FROM entities;"))
