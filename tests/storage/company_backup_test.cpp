@@ -96,10 +96,10 @@ void craft(const QString& path, const std::vector<Crafted>& entries) {
     ASSERT_EQ(zip_close(zip), 0) << zip_strerror(zip);
 }
 
-QByteArray manifest(int version) {
+QByteArray manifest(int version, const QString& appVersion = QStringLiteral("9.0.0")) {
     QJsonObject object{{QStringLiteral("format"), QStringLiteral("morvane-backup")},
                        {QStringLiteral("formatVersion"), version},
-                       {QStringLiteral("appVersion"), QStringLiteral("9.0.0")},
+                       {QStringLiteral("appVersion"), appVersion},
                        {QStringLiteral("company"), QStringLiteral("Crafted")}};
     return QJsonDocument(object).toJson();
 }
@@ -231,6 +231,11 @@ TEST_F(CompanyBackupTest, RefusesUnsafeDamagedAndForeignArchivesWritingNothing) 
          {},
          QStringLiteral(
              "This backup was made by a newer version of Morvane (9.0.0). Update Morvane to restore it.")},
+        {"newer format with a version of 5,000 characters",
+         {{QStringLiteral("morvane-backup.json"), manifest(2, QString(5000, QLatin1Char('9')))}},
+         {},
+         QStringLiteral("This backup was made by a newer version of Morvane (99999999999999999999…). Update "
+                        "Morvane to restore it.")},
         {"no database", {{QStringLiteral("morvane-backup.json"), manifest(1)}}, {}, notBackup},
         {"garbage database",
          {{QStringLiteral("morvane-backup.json"), manifest(1)},
