@@ -6,6 +6,7 @@
 #include "model/records.h"
 #include "storage/agg_req.h"
 #include "storage/company_backup.h"
+#include "storage/company_lock.h"
 #include "storage/file_prov.h"
 #include "storage/list_req.h"
 
@@ -15,6 +16,12 @@
 #include <optional>
 #include <type_traits>
 #include <vector>
+
+// A company restored from a backup, and the files its records name that the backup did not hold.
+struct RestoredCompany final {
+    CompanyModel company;
+    QStringList missingFiles;
+};
 
 /*
  * The list, single read, add and update of the records of one kind. Api serves them for every listed kind;
@@ -107,10 +114,10 @@ public:
     virtual FResV backUpCompany(const CompanyModel& company, const QString& archive) = 0;
     // What the archive says about itself: made by which version, from which company.
     virtual Res<BackupInfo> readBackup(const QString& archive) = 0;
-    // The archive restored as a new company of the given name (CompanyBackup::restore), not opened. A name
-    // that could not make a new company (invalid, or the folder exists) fails at once: the answer is then
-    // already finished.
-    virtual FRes<CompanyModel> restoreCompany(const QString& archive, CompanyModel company) = 0;
+    // The archive restored as a new company of the given name (CompanyBackup::restore), not opened, with the
+    // files its records name that the archive lacked. A name that could not make a new company (invalid, or
+    // the folder exists) fails at once: the answer is then already finished.
+    virtual FRes<RestoredCompany> restoreCompany(const QString& archive, CompanyModel company) = 0;
 
     // Imports, stored on a worker thread through a connection of its own, so the window stays free and
     // reads the company as it was until the import commits. The rows (CsvImport), shared with the worker
@@ -164,7 +171,7 @@ public:
         return QStringLiteral("Close the company before renaming or deleting it.");
     }
     // Opening a company another running copy of the application holds.
-    static QString openElsewhereErr() { return QStringLiteral("This company is open in another window."); }
+    static QString openElsewhereErr() { return CompanyLock::heldErr(); }
 
     Api(const Api&) = delete;
     Api& operator=(const Api&) = delete;

@@ -107,16 +107,9 @@ Res<CompanyModel> LocalApi::loadCompany(const CompanyModel& company) {
     }
     const std::shared_ptr<Database> db = *opened.value();
     // Taken once the folder is known to hold a company, so a folder that holds none is left as it was.
-    auto lock = std::make_unique<QLockFile>(QFileInfo(db->path()).path() + QStringLiteral("/.morvane.lock"));
-    // Only a lock whose process has ended is stale, however old it is.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-        if (lock->error() == QLockFile::LockFailedError) {
-            return resErr(openElsewhereErr(),
-                          QStringLiteral("company locked by another process: ") + db->path());
-        }
-        return resErr(QStringLiteral("Couldn't lock the company folder."),
-                      QStringLiteral("lock error %1 at ").arg(int(lock->error())) + db->path());
+    Res<std::unique_ptr<CompanyLock>> lock = CompanyLock::take(QFileInfo(db->path()).path());
+    if (lock.isErr()) {
+        return lock.upErr<CompanyModel>();
     }
     Res<CompanyModel> own = CompanyRepo::getCompany(*db, companyId);
     if (own.isErr()) {
@@ -125,7 +118,7 @@ Res<CompanyModel> LocalApi::loadCompany(const CompanyModel& company) {
         return own;
     }
     m_db = db;
-    m_lock = std::move(lock);
+    m_lock = *std::move(lock).value();
     // openDb accepted the name, so it is a valid one; the folder, not the stored record, names the company.
     m_folder = *Paths::companyName(company.name.value_or(QString())).value();
     CompanyModel named = *std::move(own).value();
@@ -194,19 +187,17 @@ Res<BackupInfo> LocalApi::readBackup(const QString& archive) {
     return CompanyBackup::read(archive);
 }
 
-FRes<CompanyModel> LocalApi::restoreCompany(const QString& archive, CompanyModel company) {
+FRes<RestoredCompany> LocalApi::restoreCompany(const QString& archive, CompanyModel company) {
     const Res<QDir> folder = Files::companyDir(company.name, true);
     if (folder.isErr()) {
-        return FResExt::ready(folder.upErr<CompanyModel>());
+        return FResExt::ready(folder.upErr<RestoredCompany>());
     }
     const QString target = folder.value()->path();
     company.name = QFileInfo(target).fileName();
-    return QtConcurrent::run([archive, target, company]() -> Res<CompanyModel> {
-        const ResV restored = CompanyBackup::restore(archive, target);
-        if (restored.isErr()) {
-            return restored.upErr<CompanyModel>();
-        }
-        return resOk(company);
+    return QtConcurrent::run([archive, target, company]() -> Res<RestoredCompany> {
+        return CompanyBackup::restore(archive, target).up([&](const QStringList& missing) {
+            return RestoredCompany{company, missing};
+        });
     });
 }
 

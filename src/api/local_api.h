@@ -10,7 +10,6 @@
 #include "storage/file_prov.h"
 #include "storage/repo_gen.h"
 
-#include <QLockFile>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -110,7 +109,7 @@ public:
     ResV unloadCompany() override;
     FResV backUpCompany(const CompanyModel& company, const QString& archive) override;
     Res<BackupInfo> readBackup(const QString& archive) override;
-    FRes<CompanyModel> restoreCompany(const QString& archive, CompanyModel company) override;
+    FRes<RestoredCompany> restoreCompany(const QString& archive, CompanyModel company) override;
 
     FRes<ImportResult> importRecords(EntityKind kind, std::shared_ptr<const std::vector<ImportRecord>> rows,
                                      bool skipInvalid, std::shared_ptr<ImportProgress> progress) override;
@@ -218,7 +217,7 @@ private:
     FileProv m_files;
     std::shared_ptr<Database> m_db;
     // Held while the company is open.
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<CompanyLock> m_lock;
     // The open company's folder name: its identity, whatever name its record holds.
     QString m_folder;
     // The imports running on the open company, cancelled and waited for when it closes.

@@ -124,6 +124,18 @@ Res<std::vector<QStringList>> parse(QStringView text, QChar separator) {
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar ch = text[i];
+        // Checked before the field grows: a huge field is never built.
+        if (field.size() > maxField) {
+            return resErr(
+                QStringLiteral("Row %1 has a field longer than %2 characters, more than any field can "
+                               "hold.")
+                    .arg(qsizetype(rows.size()) + 1)
+                    .arg(maxField));
+        }
+        if (ch.isNull()) {
+            return resErr(QStringLiteral("Row %1 holds a NUL character, which no text can hold.")
+                              .arg(qsizetype(rows.size()) + 1));
+        }
         if (quoted) {
             if (ch != QLatin1Char('"')) {
                 field += ch;

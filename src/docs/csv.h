@@ -37,8 +37,12 @@ inline QString notUtf8Err() {
 QChar separator(QStringView text);
 // The rows of the text, each a list of its fields: fields may be quoted (holding separators, line breaks and
 // doubled quotes), rows end in CR LF, LF or CR, and a line break at the end makes no empty row. An empty line
-// is a row of one empty field. A quote left open fails with the row it began in.
+// is a row of one empty field. A quote left open fails with the row it began in; a field longer than
+// maxField fails as soon as it passes that length, and a NUL character (which no text may hold) at once,
+// each with its row.
 Res<std::vector<QStringList>> parse(QStringView text, QChar separator);
+// Far longer than any field the import takes (a note holds 5,000 characters).
+inline constexpr qsizetype maxField = 65536;
 // Undoes guard(): the apostrophe it put before a text that a spreadsheet would run. A text that itself began
 // with an apostrophe before such a sign loses that apostrophe too: the two cannot be told apart.
 QString unguard(const QString& text);

@@ -43,30 +43,39 @@ bool openCopy(QSaveFile& out) {
 
 // Copies through a temporary file that replaces the destination only when complete, so that a failed copy
 // onto an existing file (a replaced logo) leaves the old one intact.
+// Why the copy failed, after copyError(): the picked file could not be read, or the copy not be written.
+ResFailure copyFailure(const QFileDevice& in, const QFileDevice& out) {
+    const QString why =
+        in.error() != QFileDevice::NoError
+            ? QStringLiteral("The picked file can't be read: ") + in.errorString() + QLatin1Char('.')
+        : out.error() == QFileDevice::ResourceError
+            ? QStringLiteral("The disk is full: free some space on it and try again.")
+            : QStringLiteral("The company's Files folder can't be written: ") + out.errorString() +
+                  QLatin1Char('.');
+    return resErr(copyError() + QLatin1Char(' ') + why);
+}
+
 ResV copyFile(const QString& source, const QString& destination) {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        return resErr(copyError(), in.errorString());
-    }
     QSaveFile out(destination);
-    if (!openCopy(out)) {
-        return resErr(copyError(), out.errorString());
+    if (!in.open(QIODevice::ReadOnly) || !openCopy(out)) {
+        return copyFailure(in, out);
     }
     QByteArray chunk(1 << 16, Qt::Uninitialized);
     for (;;) {
         const qint64 read = in.read(chunk.data(), chunk.size());
         if (read < 0) {
-            return resErr(copyError(), in.errorString());
+            return copyFailure(in, out);
         }
         if (read == 0) {
             break;
         }
         if (out.write(chunk.constData(), read) != read) {
-            return resErr(copyError(), out.errorString());
+            return copyFailure(in, out);
         }
     }
     if (!out.commit()) {
-        return resErr(copyError(), out.errorString());
+        return copyFailure(in, out);
     }
     return resOk();
 }

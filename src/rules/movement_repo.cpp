@@ -66,9 +66,9 @@ std::optional<QString> amountErr(const MovementItemModel& item) {
     return std::nullopt;
 }
 
-// Every item's failure, one a line under the message that lists refused items; success when none fails.
+// Every item's failure, one a line under the heading; success when none fails.
 template <typename Check>
-ResV listedItems(const std::vector<MovementItemModel>& items, Check check) {
+ResV listedItems(const QString& heading, const std::vector<MovementItemModel>& items, Check check) {
     QString listed;
     for (const MovementItemModel& item : items) {
         if (const std::optional<QString> err = check(item)) {
@@ -77,17 +77,17 @@ ResV listedItems(const std::vector<MovementItemModel>& items, Check check) {
         }
     }
     if (!listed.isEmpty()) {
-        return resErr(
-            QStringLiteral("Unable to procure items, the source address of the following items are not "
-                           "located at the Origin:") +
-            listed);
+        return resErr(heading + listed);
     }
     return resOk();
 }
 
-// The quantities and counts of the items a save carries.
+// The quantities and counts of the items a save carries, under the save's own heading.
 ResV checkAmounts(const MovementModel& movement) {
-    return movement.items ? listedItems(*movement.items, amountErr) : resOk();
+    return movement.items
+               ? listedItems(QStringLiteral("The movement can't be saved because of the following items:"),
+                             *movement.items, amountErr)
+               : resOk();
 }
 
 QString onlyProcurementErr() {
@@ -311,16 +311,19 @@ ResV validate(const MovementModel& movement) {
                                      "determine how to arrange stock."));
     }
     QSet<qint64> seenBoxes;
-    return listedItems(*movement.items, [&](const MovementItemModel& item) {
-        std::optional<QString> err = MovementItemExt::validate(item, movement);
-        if (!err) {
-            err = amountErr(item);
-        }
-        if (!err && MovementItemExt::isFromBox(item)) {
-            err = boxErr(item, seenBoxes);
-        }
-        return err;
-    });
+    return listedItems(
+        QStringLiteral("Unable to procure items, the source address of the following items are not "
+                       "located at the Origin:"),
+        *movement.items, [&](const MovementItemModel& item) {
+            std::optional<QString> err = MovementItemExt::validate(item, movement);
+            if (!err) {
+                err = amountErr(item);
+            }
+            if (!err && MovementItemExt::isFromBox(item)) {
+                err = boxErr(item, seenBoxes);
+            }
+            return err;
+        });
 }
 
 ResV consolidateItems(Database& db, const MovementModel& movement) {

@@ -42,24 +42,40 @@ void BackupNoti::backUp(const CompanyModel& company) {
                           });
 }
 
+QString BackupNoti::missingMsg(const QStringList& missing) {
+    constexpr qsizetype shown = 5;
+    QString names = missing.mid(0, shown).join(QStringLiteral(", "));
+    if (missing.size() > shown) {
+        names += QStringLiteral(", …");
+    }
+    return QStringLiteral("The backup lacked %1 of the files its records name; the company was restored "
+                          "without them: %2.")
+        .arg(missing.size())
+        .arg(names);
+}
+
 Res<CompanyModel> BackupNoti::restore(const QString& archive, const CompanyModel& company) {
-    const FRes<CompanyModel> job = apiOf(ref()).restoreCompany(archive, company);
+    const FRes<RestoredCompany> job = apiOf(ref()).restoreCompany(archive, company);
     if (job.isFinished()) {
-        return job.result();
+        return job.result().up([](const RestoredCompany& restored) { return restored.company; });
     }
     change(1);
-    fres_detail::onResult(job, ref().context(), [this](const Res<CompanyModel>& restored) {
+    fres_detail::onResult(job, ref().context(), [this](const Res<RestoredCompany>& restored) {
         change(-1);
         ModalNotifier& alert = ref().notifier(modalProv(ModalKind::alert));
         if (restored.isErr()) {
             alert.showErr(restored.errorText());
             return restored;
         }
+        const CompanyModel& made = restored.value()->company;
+        QString message = restoredMsg().arg(made.name.value_or(QString()));
+        if (!restored.value()->missingFiles.isEmpty()) {
+            message += QStringLiteral("\n\n") + missingMsg(restored.value()->missingFiles);
+        }
         // Told first: the window behind the message keeps showing the list while it is read again.
-        alert.showMsg(restoredMsg().arg(restored.value()->name.value_or(QString())), restoredTitle(),
-                      ModalIcons::circleCheck);
+        alert.showMsg(message, restoredTitle(), ModalIcons::circleCheck);
         if (ref().contains(listProv<CompanyModel>)) {
-            ref().notifier(listProv<CompanyModel>).add(*restored.value());
+            ref().notifier(listProv<CompanyModel>).add(made);
         }
         return restored;
     });

@@ -5,6 +5,7 @@
 #include "state/store.h"
 
 #include <QString>
+#include <QStringList>
 
 /*
  * backupProv's notifier: backing companies up and restoring them, and how many of those are running (the home
@@ -18,13 +19,16 @@ public:
     void backUp(const CompanyModel& company);
     // Starts restoring the archive as a new company of the given name. A name that cannot make a company
     // fails at once with the reason, and nothing starts; otherwise the answer is the company to be, and the
-    // restored company joins the company list when done (a failure then shows in the alert).
+    // restored company joins the company list when done (a failure then shows in the alert, and so do the
+    // files the backup lacked).
     Res<CompanyModel> restore(const QString& archive, const CompanyModel& company);
 
     static QString savedTitle() { return QStringLiteral("Backup Complete"); }
     static QString savedMsg() { return QStringLiteral("The backup was saved to:"); }
     static QString restoredTitle() { return QStringLiteral("Restore Complete"); }
     static QString restoredMsg() { return QStringLiteral("The backup was restored as the company \"%1\"."); }
+    // Said after restoredMsg when the backup lacked files its records name: how many, and the first few.
+    static QString missingMsg(const QStringList& missing);
 
 protected:
     int build(Ref& ref) override;

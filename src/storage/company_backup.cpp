@@ -1,6 +1,14 @@
 #include "storage/company_backup.h"
 
 #include "io/files.h"
+#include "io/paths.h"
+#include "model/company_model.h"
+#include "model/entity_model.h"
+#include "storage/company_lock.h"
+#include "storage/database.h"
+#include "storage/joins.h"
+#include "storage/schema.h"
+#include "storage/sql.h"
 #include "storage/staging.h"
 
 #include <QDir>
@@ -30,13 +38,13 @@ QString dbName() {
     return QStringLiteral("database.db");
 }
 
-// Files of the company folder that are no part of a backup: the database is copied through SQLite, and its
-// journals and the lock belong to the running copy that has the company open.
+// Files of the company folder that are no part of a backup: the database is copied through SQLite, its
+// journals and the lock belong to the running copy that has the company open, and the data a document export
+// writes beside the templates for the typesetter is made again at each export.
 bool isLiveFile(const QString& relative) {
-    return relative == dbName() || relative == QStringLiteral("database.db-wal") ||
-           relative == QStringLiteral("database.db-shm") ||
-           relative == QStringLiteral("database.db-journal") ||
-           relative.startsWith(QStringLiteral(".morvane.lock"));
+    return relative == dbName() || relative == QStringLiteral("Templates/temp.json") ||
+           relative == QStringLiteral("database.db-wal") || relative == QStringLiteral("database.db-shm") ||
+           relative == QStringLiteral("database.db-journal") || relative.startsWith(CompanyLock::fileName());
 }
 
 // Pictures, documents and archives are compressed already: storing them spares the time for nothing.
@@ -79,7 +87,7 @@ Res<SqlitePtr> openSqlite(const QString& path, int flags) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
     SqlitePtr db(raw);
-    if (rc != SQLITE_OK) {
+    if (rc != SQLITE_OK || !Database::harden(raw)) {
         return resErr(QStringLiteral("Couldn't open the database."),
                       path + QStringLiteral(": ") +
                           (raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QStringLiteral("out of memory")));
@@ -196,6 +204,19 @@ QString damagedErr() {
     return QStringLiteral("The backup is damaged and can't be restored.");
 }
 
+QString restoreErr(const QString& why) {
+    return QStringLiteral("The backup can't be restored. ") + why;
+}
+
+QString newerErr(const BackupInfo& info) {
+    // The version comes from the archive: shown only as long as a version number can be.
+    constexpr qsizetype longest = 20;
+    const QString version = info.appVersion.simplified();
+    return QStringLiteral("This backup was made by a newer version of Morvane (") +
+           (version.size() > longest ? version.left(longest) + QChar(0x2026) : version) +
+           QStringLiteral("). Update Morvane to restore it.");
+}
+
 Res<ZipPtr> openArchive(const QString& archive) {
     int code = 0;
     zip_t* raw = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
@@ -239,8 +260,7 @@ Res<BackupInfo> readManifest(zip_t* zip) {
         return resErr(notBackupErr(), QStringLiteral("no format version"));
     }
     if (info.formatVersion > CompanyBackup::formatVersion) {
-        return resErr(QStringLiteral("This backup was made by a newer version of Morvane (") +
-                      info.appVersion + QStringLiteral("). Update Morvane to restore it."));
+        return resErr(newerErr(info));
     }
     return resOk(std::move(info));
 }
@@ -292,7 +312,8 @@ Res<Entry> checkEntry(zip_t* zip, zip_uint64_t index) {
     return resOk(Entry{index, path, folder, stat.size});
 }
 
-ResV extract(zip_t* zip, const Entry& entry, const QString& path) {
+// Writes the entry through the buffer, which every entry of a restore shares.
+ResV extract(zip_t* zip, const Entry& entry, const QString& path, std::vector<char>& buffer) {
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         return resErr(damagedErr(), path + QStringLiteral(": ") + out.errorString());
@@ -301,7 +322,6 @@ ResV extract(zip_t* zip, const Entry& entry, const QString& path) {
     if (!file) {
         return resErr(damagedErr(), entry.name + QStringLiteral(": ") + zipText(zip));
     }
-    std::vector<char> buffer(readChunk);
     zip_uint64_t total = 0;
     zip_int64_t read = 0;
     while ((read = zip_fread(file, buffer.data(), buffer.size())) > 0) {
@@ -320,24 +340,90 @@ ResV extract(zip_t* zip, const Entry& entry, const QString& path) {
     return out.flush() ? resOk() : resErr(damagedErr(), out.errorString());
 }
 
-ResV checkDatabase(const QString& path) {
+// The attachments, codes and logo the database names that the restored folder does not hold, relative to
+// it; `company` is the name the folder takes.
+Res<QStringList> missingFiles(Database& db, const QString& folder, const QString& company) {
+    const Res<QString> home = Paths::companyDir(company);
+    if (home.isErr()) {
+        return home.upErr<QStringList>();
+    }
+    const QDir root(*home.value());
+    QStringList stored;
+    const auto files =
+        db.query(Sql(QStringLiteral("files"))
+                     .select({{QStringLiteral("id"), QStringLiteral("src"), QStringLiteral("kind")},
+                              {},
+                              {Joins::entityKind()}})
+                     .orderBy(QStringLiteral("files.id"))
+                     .build());
+    const auto logo = db.query(QStringLiteral("SELECT logo_src FROM company WHERE id = 1;"));
+    if (files.isErr() || logo.isErr()) {
+        return resErr(QStringLiteral("The backed up database is damaged and can't be restored."),
+                      files.errorText() + logo.errorText());
+    }
+    for (const Row& row : *files.value()) {
+        const FileModel file = FileModel::fromMap(row);
+        const Res<QString> dir = Paths::filesDir(
+            company, file.entity ? std::optional<EntityKind>(file.entity->kind()) : std::nullopt, file.kind);
+        const Res<QString> path =
+            dir.isErr() ? dir : Paths::joinStored(*dir.value(), file.path.value_or(QString()));
+        // A stored name that leads out of its folder names nothing the restore could hold.
+        stored << (path.isOk() ? root.relativeFilePath(*path.value()) : file.path.value_or(QString()));
+    }
+    for (const Row& row : *logo.value()) {
+        CompanyModel named;
+        named.name = company;
+        named.logoSrc = CompanyModel::fromMap(row).logoSrc;
+        if (const std::optional<QString> relative = Paths::logoRelative(named)) {
+            stored << relative->mid(1);
+        }
+    }
+    QStringList missing;
+    for (const QString& relative : stored) {
+        if (!QFileInfo(QDir(folder).filePath(relative)).isFile() && !missing.contains(relative)) {
+            missing << relative;
+        }
+    }
+    return resOk(missing);
+}
+
+// Whether the restored database is whole and exactly a company this application makes for its version;
+// the files it names that the folder lacks.
+Res<QStringList> checkDatabase(const QString& folder, const QString& company, const BackupInfo& info) {
+    const QString path = QDir(folder).filePath(dbName());
     if (!QFileInfo(path).isFile()) {
         return resErr(notBackupErr(), QStringLiteral("no database in the archive"));
     }
-    const Res<SqlitePtr> db = openSqlite(path, SQLITE_OPEN_READWRITE);
-    if (db.isErr()) {
-        return resErr(damagedErr(), *db.error());
-    }
-    const Res<QStringList> check = column(db.value()->get(), "PRAGMA integrity_check;");
-    if (check.isErr() || *check.value() != QStringList{QStringLiteral("ok")}) {
+    const Res<std::shared_ptr<Database>> opened = Database::openDetached(path);
+    if (opened.isErr()) {
         return resErr(QStringLiteral("The backed up database is damaged and can't be restored."),
-                      check.isErr() ? *check.error() : check.value()->join(QLatin1Char('\n')));
+                      opened.errorText());
     }
-    const Res<QStringList> company = column(db.value()->get(), "SELECT id FROM company WHERE id = 1;");
-    if (company.isErr() || company.value()->isEmpty()) {
+    Database& db = **opened.value();
+    const auto check = db.query(QStringLiteral("PRAGMA integrity_check;"));
+    QStringList problems;
+    for (const Row& row : check.value().value_or(std::vector<Row>{})) {
+        const DbValue said = row.value(QStringLiteral("integrity_check"));
+        const auto* text = std::get_if<QString>(&said);
+        problems << (text ? *text : QString());
+    }
+    if (check.isErr() || problems != QStringList{QStringLiteral("ok")}) {
+        return resErr(QStringLiteral("The backed up database is damaged and can't be restored."),
+                      check.isErr() ? check.errorText() : problems.join(QLatin1Char('\n')));
+    }
+    if (const ResV ours = Schema::verify(db); ours.isErr()) {
+        return resErr(*ours.error() == Schema::newerErr() ? newerErr(info) : restoreErr(ours.errorText()));
+    }
+    const auto own = db.query(QStringLiteral("SELECT id FROM company WHERE id = 1;"));
+    if (own.isErr() || own.value()->empty()) {
         return resErr(notBackupErr(), QStringLiteral("no company record"));
     }
-    return resOk();
+    Res<QStringList> missing = missingFiles(db, folder, company);
+    if (const ResV closed = db.close(); closed.isErr()) {
+        return resErr(QStringLiteral("The backed up database is damaged and can't be restored."),
+                      closed.errorText());
+    }
+    return missing;
 }
 
 } // namespace
@@ -390,14 +476,15 @@ Res<BackupInfo> CompanyBackup::read(const QString& archive) {
     return readManifest(zip.value()->get());
 }
 
-ResV CompanyBackup::restore(const QString& archive, const QString& target, qint64 limit) {
+Res<QStringList> CompanyBackup::restore(const QString& archive, const QString& target, qint64 limit) {
     const Res<ZipPtr> opened = openArchive(archive);
     if (opened.isErr()) {
-        return opened.upErr<Unit>();
+        return opened.upErr<QStringList>();
     }
     zip_t* zip = opened.value()->get();
-    if (const Res<BackupInfo> info = readManifest(zip); info.isErr()) {
-        return info.upErr<Unit>();
+    const Res<BackupInfo> info = readManifest(zip);
+    if (info.isErr()) {
+        return info.upErr<QStringList>();
     }
 
     // Every entry is checked before anything is written.
@@ -414,7 +501,7 @@ ResV CompanyBackup::restore(const QString& archive, const QString& target, qint6
     for (zip_int64_t i = 0; i < count; ++i) {
         Res<Entry> entry = checkEntry(zip, zip_uint64_t(i));
         if (entry.isErr()) {
-            return entry.upErr<Unit>();
+            return entry.upErr<QStringList>();
         }
         // The manifest stays in the archive; journals or a lock of the running copy that made it are no data.
         const QString& name = entry.value()->name;
@@ -441,6 +528,12 @@ ResV CompanyBackup::restore(const QString& archive, const QString& target, qint6
         return resErr(QStringLiteral("Could not create Company directory at: ") + target + QLatin1Char('.'));
     }
     const QDir root(staging.path());
+    // One buffer for every entry, no larger than the largest entry needs.
+    zip_uint64_t largest = 0;
+    for (const Entry& entry : entries) {
+        largest = std::max(largest, entry.size);
+    }
+    std::vector<char> buffer(size_t(std::clamp<zip_uint64_t>(largest, 1, readChunk)));
     for (const Entry& entry : entries) {
         const QString path = root.filePath(entry.name);
         if (entry.folder) {
@@ -452,15 +545,16 @@ ResV CompanyBackup::restore(const QString& archive, const QString& target, qint6
         if (!QDir().mkpath(QFileInfo(path).path())) {
             return resErr(damagedErr(), QStringLiteral("couldn't make folder for ") + path);
         }
-        if (const ResV written = extract(zip, entry, path); written.isErr()) {
-            return written;
+        if (const ResV written = extract(zip, entry, path, buffer); written.isErr()) {
+            return written.upErr<QStringList>();
         }
     }
-    if (const ResV checked = checkDatabase(root.filePath(dbName())); checked.isErr()) {
-        return checked;
+    Res<QStringList> missing = checkDatabase(staging.path(), QFileInfo(target).fileName(), *info.value());
+    if (missing.isErr()) {
+        return missing;
     }
     if (!staging.moveTo(target)) {
         return resErr(Files::takenErr(target));
     }
-    return resOk();
+    return missing;
 }

@@ -34,11 +34,15 @@ struct CompanyBackup final {
     static Res<BackupInfo> read(const QString& archive);
 
     // Restores the archive into the new folder `target` (which must not exist), through a hidden staging
-    // folder beside it that is renamed into place once the database passed its integrity check. Refuses,
-    // before writing anything, an archive with an entry that would land outside the folder (an absolute
-    // path, "..", a symbolic link or another special file) or that would expand beyond the limit or the
-    // free space. A failure leaves nothing behind.
-    static ResV restore(const QString& archive, const QString& target, qint64 limit = maxExpandedBytes);
+    // folder beside it that is renamed into place once the database passed its checks: whole (SQLite's
+    // integrity check) and holding exactly the schema this application makes for the database's version
+    // (Schema::verify), nothing more. Refuses, before writing anything, an archive with an entry that would
+    // land outside the folder (an absolute path, "..", a symbolic link or another special file) or that
+    // would expand beyond the limit or the free space. A failure leaves nothing behind. The answer lists the
+    // attachments, codes and logo the database names that the archive did not hold (relative to the folder):
+    // the company is restored without them.
+    static Res<QStringList> restore(const QString& archive, const QString& target,
+                                    qint64 limit = maxExpandedBytes);
 
     // The prefix of the hidden folders restores stage in.
     static QString stagingPrefix() { return QStringLiteral(".restoring-"); }

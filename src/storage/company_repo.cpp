@@ -7,6 +7,7 @@
 #include "model/address_model.h"
 #include "model/msg.h"
 #include "storage/company_backup.h"
+#include "storage/company_lock.h"
 #include "storage/entity_repo.h"
 #include "storage/joins.h"
 #include "storage/repo.h"
@@ -203,6 +204,12 @@ Res<CompanyModel> CompanyRepo::add(CompanyModel company, const Database::Creatio
 }
 
 Res<CompanyModel> CompanyRepo::renameDirectory(CompanyModel company, const QString& oldName) {
+    std::unique_ptr<CompanyLock> lock;
+    return renameLocked(std::move(company), oldName, lock);
+}
+
+Res<CompanyModel> CompanyRepo::renameLocked(CompanyModel company, const QString& oldName,
+                                            std::unique_ptr<CompanyLock>& lock) {
     if (!company.name || company.name->trimmed().isEmpty()) {
         return resErr(QStringLiteral("New company name is missing"));
     }
@@ -215,6 +222,12 @@ Res<CompanyModel> CompanyRepo::renameDirectory(CompanyModel company, const QStri
         return to.upErr<CompanyModel>();
     }
     company.name = QFileInfo(*to.value()).fileName();
+    // Taken before anything changes and kept by the caller: no running copy has the company open meanwhile.
+    Res<std::unique_ptr<CompanyLock>> locked = CompanyLock::take(*from.value());
+    if (locked.isErr()) {
+        return locked.upErr<CompanyModel>();
+    }
+    lock = *std::move(locked).value();
     if (*from.value() == *to.value()) {
         return resOk(std::move(company));
     }
@@ -244,9 +257,29 @@ ResV CompanyRepo::deleteCompany(const CompanyModel& company) {
         return resErr(QStringLiteral("Company directoy doesn't exist at path: ") + dir,
                       QStringLiteral("refused to delete through a symbolic link: ") + dir);
     }
+    const Res<std::unique_ptr<CompanyLock>> lock = CompanyLock::take(dir);
+    if (lock.isErr()) {
+        return lock.upErr<Unit>();
+    }
+    const QString failed = QStringLiteral("Couldn't delete company directory at path: ") + dir +
+                           QStringLiteral(", it could be used by another process.");
+    // Everything but the lock goes while it is held, so no running copy opens the company half-deleted; the
+    // folder itself goes once the lock has gone with it.
+    const QFileInfoList entries = QDir(dir).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    for (const QFileInfo& entry : entries) {
+        if (entry.fileName() == CompanyLock::fileName()) {
+            continue;
+        }
+        const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
+                                                                 : QFile::remove(entry.filePath());
+        if (!removed) {
+            return resErr(failed, entry.filePath());
+        }
+    }
+    (*lock.value())->release();
     if (!QDir(dir).removeRecursively()) {
-        return resErr(QStringLiteral("Couldn't delete company directory at path: ") + dir +
-                      QStringLiteral(", it could be used by another process."));
+        return resErr(failed);
     }
     return resOk();
 }
@@ -336,7 +369,9 @@ Res<CompanyModel> CompanyRepo::updateCompany(CompanyModel company, const QString
     if (company.id.value_or(0) == 0) {
         return resErr(companyIdMissing());
     }
-    const Res<CompanyModel> renamed = renameDirectory(company, oldName);
+    // Held until the record is written and the folder, if need be, renamed back.
+    std::unique_ptr<CompanyLock> lock;
+    const Res<CompanyModel> renamed = renameLocked(company, oldName, lock);
     if (renamed.isErr()) {
         return renamed;
     }

@@ -4,6 +4,7 @@
 #include "model/company_model.h"
 #include "model/entity_model.h"
 #include "model/settings_model.h"
+#include "storage/company_lock.h"
 #include "storage/database.h"
 
 #include <QDir>
@@ -35,10 +36,12 @@ struct CompanyRepo final {
     // is being made removes the whole folder. The new company's connection is closed again: it is not the
     // current company.
     static Res<CompanyModel> add(CompanyModel company, const Database::CreationStep& schema = createSchema);
-    // Renames the folder {oldName} to the company's (trimmed) name; refused when that folder exists. The
-    // company comes back with the trimmed name.
+    // Renames the folder {oldName} to the company's (trimmed) name; refused when that folder exists, and
+    // with CompanyLock::heldErr() while a running copy has the company open. The company comes back with the
+    // trimmed name.
     static Res<CompanyModel> renameDirectory(CompanyModel company, const QString& oldName);
-    // Deletes the company's folder with everything in it; a symbolic link is never followed.
+    // Deletes the company's folder with everything in it, holding its lock (CompanyLock::heldErr() while a
+    // running copy has it open); a symbolic link is never followed.
     static ResV deleteCompany(const CompanyModel& company);
 
     // The folder names that are companies: every name but those starting with a dot, which no company name
@@ -60,8 +63,8 @@ struct CompanyRepo final {
     // Updates the company record in the given (current) database.
     static Res<CompanyModel> updateCompany(Database& db, CompanyModel company);
     // A company that is not open, edited from the company list: renames its folder from the old name, then
-    // updates the record in its own database, which is closed again. Any failure after the rename renames
-    // the folder back.
+    // updates the record in its own database, which is closed again, all under the company's lock. Any
+    // failure after the rename renames the folder back.
     static Res<CompanyModel> updateCompany(CompanyModel company, const QString& oldName);
 
     // Stores the picked image (the record's path) at the destination, resized, replacing what is there, and
@@ -70,4 +73,9 @@ struct CompanyRepo final {
     static Res<SettingsModel> getSettings(Database& db);
     // Success with nothing when there is nothing to write.
     static Res<SettingsModel> updateSettings(Database& db, SettingsModel settings);
+
+private:
+    // renameDirectory, handing out the company's lock, taken before anything changes, in `lock`.
+    static Res<CompanyModel> renameLocked(CompanyModel company, const QString& oldName,
+                                          std::unique_ptr<CompanyLock>& lock);
 };

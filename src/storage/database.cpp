@@ -49,6 +49,44 @@ ResFailure closedFailure(const QString& sql) {
 
 } // namespace
 
+QString Database::causeOf(int code) {
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("The disk is full: free some space on it and try again.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Another program is using the company: close it and try again.");
+    case SQLITE_IOERR:
+        return QStringLiteral(
+            "The disk could not be read or written: check that it is connected and try again.");
+    case SQLITE_READONLY:
+        return QStringLiteral("The company can't be written: check that its folder may be written to.");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral(
+            "The company's database can't be opened: check that its folder is still there.");
+    default:
+        return QString();
+    }
+}
+
+QString Database::failureCause() const {
+    return causeOf(m_failure);
+}
+
+void Database::noteFailure() {
+    if (m_db) {
+        m_failure = sqlite3_errcode(m_db);
+    }
+}
+
+bool Database::harden(sqlite3* handle) {
+    int defensive = 0;
+    int trusted = 1;
+    return sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, &defensive) == SQLITE_OK &&
+           sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &trusted) == SQLITE_OK &&
+           defensive == 1 && trusted == 0;
+}
+
 Database::Database(sqlite3* db, QString path, bool shared)
     : m_db(db)
     , m_path(std::move(path))
@@ -93,6 +131,10 @@ Res<std::shared_ptr<Database>> Database::openDetached(const QString& path) {
     return openFile(path, CreationStep(), false, false);
 }
 
+Res<std::shared_ptr<Database>> Database::openInMemory() {
+    return openFile(QStringLiteral(":memory:"), CreationStep(), true, false);
+}
+
 Res<std::shared_ptr<Database>> Database::openFile(const QString& path, const CreationStep& onCreate,
                                                   bool create, bool shared) {
     const QString key = shared ? registryKey(path) : QFileInfo(path).absoluteFilePath();
@@ -113,8 +155,10 @@ Res<std::shared_ptr<Database>> Database::openFile(const QString& path, const Cre
                                        (shared ? 0 : SQLITE_OPEN_NOMUTEX),
                                    nullptr);
     if (rc != SQLITE_OK) {
+        const QString cause = causeOf(rc);
         const QString message =
-            handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory");
+            (handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory")) +
+            (cause.isEmpty() ? QString() : QStringLiteral(". ") + cause);
         sqlite3_close_v2(handle);
         if (isNew) {
             removeNewFile(path);
@@ -125,8 +169,13 @@ Res<std::shared_ptr<Database>> Database::openFile(const QString& path, const Cre
     std::shared_ptr<Database> db(new Database(handle, key, shared));
     sqlite3_busy_timeout(handle, busyTimeoutMs);
 
+    ResV ready = harden(handle) ? resOk()
+                                : resErr(QStringLiteral("the database could not be protected"),
+                                         QStringLiteral("defensive mode refused for ") + path);
     // Reading the schema version makes SQLite read the header, so a file that is no database fails here.
-    ResV ready = db->exec(QStringLiteral("PRAGMA foreign_keys = ON;"));
+    if (ready.isOk()) {
+        ready = db->exec(QStringLiteral("PRAGMA foreign_keys = ON;"));
+    }
     // Readers see the last committed state while a save is written, and a save never waits for them.
     if (ready.isOk()) {
         ready =
@@ -156,6 +205,9 @@ Res<std::shared_ptr<Database>> Database::openFile(const QString& path, const Cre
         ready = onCreate(*db);
     }
     if (ready.isErr()) {
+        if (const QString cause = db->failureCause(); !cause.isEmpty()) {
+            ready = resErr(ready.errorText() + QStringLiteral(". ") + cause);
+        }
         db->close();
         if (isNew) {
             removeNewFile(path);
@@ -204,6 +256,7 @@ auto Database::withStatement(const QString& sql, const std::vector<DbValue>& arg
     if (it == m_cache.end()) {
         auto prepared = Statement::prepare(m_db, sql, true);
         if (prepared.isErr()) {
+            noteFailure();
             return resErr(prepared.errorText());
         }
         if (m_cache.size() >= maxCachedStatements) {
@@ -215,6 +268,9 @@ auto Database::withStatement(const QString& sql, const std::vector<DbValue>& arg
     const ResV bound = stmt.bind(args);
     auto result = bound.isOk() ? std::forward<F>(run)(stmt)
                                : std::invoke_result_t<F, Statement&>(resErr(bound.errorText()));
+    if (result.isErr()) {
+        noteFailure();
+    }
     stmt.reset();
     return result;
 }
@@ -249,6 +305,7 @@ ResV Database::exec(const QString& sql) {
     }
     char* error = nullptr;
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        noteFailure();
         const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_free(error);
         return resErr(message,

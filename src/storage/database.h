@@ -17,7 +17,8 @@ struct sqlite3;
  * One open SQLite database file (RAII over sqlite3*). Owned through shared pointers: every open of the same
  * file (by canonical absolute path) hands out the same connection while any owner holds it, and the
  * connection closes when the last owner releases it or on an explicit close(). Every open switches foreign
- * keys on; a file that did not exist before the open runs the creation step. Statements take positional "?"
+ * keys on and hardens the connection (harden()); a file that did not exist before the open runs the creation
+ * step. Statements take positional "?"
  * arguments; failures are returned with SQLite's own message and logged at error level. Used from the
  * user-interface thread only, one statement at a time.
  */
@@ -35,6 +36,14 @@ public:
     // A connection of its own to a file that exists, handed to no other open: for work on one worker thread
     // (an import) that must not share the user-interface thread's transactions or statements.
     static Res<std::shared_ptr<Database>> openDetached(const QString& path);
+    // A new empty database in memory, of its own like a detached one.
+    static Res<std::shared_ptr<Database>> openInMemory();
+
+    // What every connection of the application runs with, set on the raw handle: SQLite's defensive mode
+    // (the schema and the file's pages are never written directly) and a schema that is not trusted (a
+    // trigger, view or default that a file brings runs no function with side effects). False when SQLite
+    // refused either.
+    static bool harden(sqlite3* handle);
 
     ~Database();
     Database(const Database&) = delete;
@@ -56,6 +65,14 @@ public:
     Res<qint64> insert(const QString& sql, const std::vector<DbValue>& args = {});
     // Plain statements without arguments, several allowed (scripts, BEGIN/COMMIT/ROLLBACK, PRAGMA).
     ResV exec(const QString& sql);
+
+    // The cause of the connection's last failure since clearFailure(), in words the user can act on (a full
+    // disk, the company held by another program, a disk that cannot be read or written, a folder that cannot
+    // be written or is gone); empty for any other failure, or none.
+    QString failureCause() const;
+    void clearFailure() { m_failure = 0; }
+    // That cause for one of SQLite's result codes.
+    static QString causeOf(int code);
 
     // True between a BEGIN and its COMMIT or ROLLBACK (or SQLite's own rollback after a failure).
     bool inTransaction() const;
@@ -84,10 +101,13 @@ private:
     auto withStatement(const QString& sql, const std::vector<DbValue>& args, F&& run)
         -> std::invoke_result_t<F, Statement&>;
     void clearCache();
+    // Keeps SQLite's code of the call that just failed.
+    void noteFailure();
 
     sqlite3* m_db;
     QString m_path;
     bool m_shared;
     std::unordered_map<QString, std::unique_ptr<Statement>> m_cache;
     std::vector<std::function<void()>> m_afterCommit;
+    int m_failure = 0;
 };

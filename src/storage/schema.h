@@ -24,6 +24,12 @@ std::optional<qint64> fileVersion(const QString& path);
 // application), is not written.
 ResV migrate(Database& db);
 
+// Whether the database holds exactly the tables, indexes, triggers and views this application makes for its
+// version (a new company at that version, or an older one brought up to it), compared by kind, name, table
+// and creation statement with its comments and spacing set aside. The failure names the first difference;
+// a database of version 0 was not made by this application, one of a newer version fails with newerErr().
+ResV verify(Database& db);
+
 inline QString newerErr() {
     return QStringLiteral("This company was saved by a newer version of Morvane. Update Morvane to open it.");
 }

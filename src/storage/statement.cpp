@@ -93,6 +93,11 @@ ResV Statement::bind(const std::vector<DbValue>& args) {
         } else if (const auto* real = std::get_if<double>(&value)) {
             rc = sqlite3_bind_double(m_stmt, i + 1, *real);
         } else if (const auto* text = std::get_if<QString>(&value)) {
+            // SQLite would store the NUL, and every reader would cut the text there.
+            if (text->contains(QChar())) {
+                return resErr(QStringLiteral("Texts can't hold a NUL character."),
+                              QStringLiteral("NUL in argument %1 of: ").arg(i + 1) + m_sql);
+            }
             const QByteArray utf8 = text->toUtf8();
             rc = sqlite3_bind_text64(m_stmt, i + 1, utf8.constData(),
                                      static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);

@@ -26,7 +26,8 @@ public:
     Statement(Statement&&) = delete;
     Statement& operator=(Statement&&) = delete;
 
-    // Binds the arguments in order; their count must equal the number of placeholders.
+    // Binds the arguments in order; their count must equal the number of placeholders, and no text may hold a
+    // NUL character.
     ResV bind(const std::vector<DbValue>& args);
     // Steps to the end, collecting every row as column label -> value.
     Res<std::vector<Row>> rows();

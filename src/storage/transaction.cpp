@@ -4,6 +4,11 @@ QString txnErrMsg() {
     return QStringLiteral("Databse transaction error.");
 }
 
+QString withCause(const QString& message, const Database& db) {
+    const QString cause = db.failureCause();
+    return cause.isEmpty() ? message : message + QLatin1Char(' ') + cause;
+}
+
 Transaction::Transaction(Database& db)
     : m_db(db) {}
 
@@ -14,6 +19,8 @@ Transaction::~Transaction() {
 ResV Transaction::begin() {
     // The write lock from the start: a transaction that read first and wrote later could otherwise fail on
     // its first write, half-way, when another connection wrote in between.
+    // What failed before this transaction is no cause of its failures.
+    m_db.clearFailure();
     const ResV began = m_db.exec(QStringLiteral("BEGIN IMMEDIATE;"));
     m_active = began.isOk();
     return began;

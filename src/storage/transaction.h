@@ -31,6 +31,8 @@ private:
 
 // The failure of a transaction that could not begin or commit, or whose function threw.
 QString txnErrMsg();
+// The message with the cause of the connection's failure (Database::failureCause) after it, when it has one.
+QString withCause(const QString& message, const Database& db);
 
 template <typename F>
 concept ResFunction = requires(F f) {
@@ -39,22 +41,27 @@ concept ResFunction = requires(F f) {
 
 /*
  * Runs the function inside one transaction. A failure it returns rolls back and comes back unchanged; an
- * exception rolls back and becomes txnErrMsg(); so does a BEGIN or COMMIT that fails.
+ * exception rolls back and becomes txnErrMsg(); so does a BEGIN or COMMIT that fails. A failure that SQLite
+ * met on the way for a reason the user can act on (a full disk, the file held by another program) says so
+ * after its message.
  */
 template <ResFunction F>
 auto txnRes(Database& db, F&& fn) -> std::decay_t<std::invoke_result_t<F>> {
     Transaction txn(db);
     if (txn.begin().isErr()) {
-        return resErr(txnErrMsg());
+        return resErr(withCause(txnErrMsg(), db));
     }
     try {
         auto result = std::forward<F>(fn)();
         if (result.isErr()) {
             txn.rollback();
+            if (const QString cause = db.failureCause(); !cause.isEmpty()) {
+                return resErr(withCause(result.errorText(), db));
+            }
             return result;
         }
         if (txn.commit().isErr()) {
-            return resErr(txnErrMsg());
+            return resErr(withCause(txnErrMsg(), db));
         }
         return result;
     } catch (const std::exception& e) {

@@ -761,10 +761,17 @@ TEST_F(CompanyApiTest, OneCompanyIsOpenInOneProcessAtATime) {
         ASSERT_TRUE(said.contains("held\n")) << said.toStdString();
     };
 
-    // Refused while the other process holds it; taken once it has closed it and ended.
+    // Refused while the other process holds it, and so are renaming and deleting it, which would leave that
+    // process saving into a folder that is gone; taken once it has closed it and ended.
     QProcess holder;
     startHolder(holder);
     EXPECT_EQ(m_api.loadCompany(named(u"Acme"_s)).error(), Api::openElsewhereErr());
+    EXPECT_EQ(m_api.deleteCompany(named(u"Acme"_s)).error(), Api::openElsewhereErr());
+    CompanyModel renamed = named(u"Acme Renamed"_s);
+    renamed.id = 1;
+    EXPECT_EQ(m_api.updateCompany(renamed, u"Acme"_s).error(), Api::openElsewhereErr());
+    EXPECT_TRUE(QFileInfo(docsDir() + u"/Acme/database.db"_s).isFile());
+    EXPECT_FALSE(QFileInfo::exists(docsDir() + u"/Acme Renamed"_s));
     holder.closeWriteChannel();
     ASSERT_TRUE(holder.waitForFinished(30000));
     EXPECT_TRUE(m_api.loadCompany(named(u"Acme"_s)).isOk());

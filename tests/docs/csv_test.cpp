@@ -109,6 +109,16 @@ TEST(CsvRead, RowsAndFieldsComeBackAsWritten) {
     }
     EXPECT_EQ(Csv::parse(u"a,b\nc,\"open\nd,e\n"_s, u',').error(),
               u"Row 2 has a quote that is never closed."_s);
+    EXPECT_EQ(Csv::parse(u"a,b\nc,d\u0000e\n"_s, u',').error(),
+              u"Row 2 holds a NUL character, which no text can hold."_s);
+    const QString longest(Csv::maxField, u'x');
+    EXPECT_TRUE(Csv::parse(QString(u"a,"_s + longest + u"\n"_s), u',').isOk());
+    // Refused once past the length: the rest of the field, however long, is never read into it.
+    for (const QString& tooLong :
+         QStringList{u"a,"_s + longest + u"x\n"_s, u"a,\""_s + longest + u"xx\"\n"_s}) {
+        EXPECT_EQ(Csv::parse(tooLong, u',').error(),
+                  u"Row 1 has a field longer than 65536 characters, more than any field can hold."_s);
+    }
 
     // What the export writes reads back field for field.
     QString written;

@@ -159,8 +159,10 @@ TEST_F(FilesTest, OverwriteRules) {
 TEST_F(FilesTest, CopyFailureKeepsTheExistingFile) {
     test::LogCapture log;
     const QString destination = text(QStringLiteral("kept.txt"), "kept");
-    EXPECT_EQ(test::wait(Files::upload(path(QStringLiteral("gone.txt")), destination, false, true)).error(),
-              QStringLiteral("Could not save copy of attached file."));
+    EXPECT_EQ(
+        test::wait(Files::upload(path(QStringLiteral("gone.txt")), destination, false, true)).error(),
+        QStringLiteral("Could not save copy of attached file. The picked file can't be read: No such file "
+                       "or directory."));
     EXPECT_EQ(bytes(destination), QByteArray("kept"));
 }
 

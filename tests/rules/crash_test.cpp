@@ -311,8 +311,9 @@ private:
             backUp();
             return;
         }
-        const ResV restored = CompanyBackup::restore(backupsDir() + QLatin1Char('/') + archives.front(),
-                                                     docsDir() + QStringLiteral("/Restored ") + tag());
+        const Res<QStringList> restored =
+            CompanyBackup::restore(backupsDir() + QLatin1Char('/') + archives.front(),
+                                   docsDir() + QStringLiteral("/Restored ") + tag());
         if (restored.isErr()) {
             fail(QStringLiteral("child: restore: ") + restored.errorText());
         }

@@ -383,8 +383,10 @@ TEST_F(MovementRepoTest, QuantitiesNotAboveZeroAndNegativeCountsAreRefusedBySave
     };
     const qint64 valid = add(m_vendor, m_own, {productItem(m_chair, 1, QStringLiteral("Chair"))});
     for (const Case& c : cases) {
+        // A save names its own failure, not procurement's.
         const QString listed =
-            listedHeader + QStringLiteral("\n - ") + *c.item.content + QStringLiteral(": ") + c.err;
+            QStringLiteral("The movement can't be saved because of the following items:\n - ") +
+            *c.item.content + QStringLiteral(": ") + c.err;
         const qint64 movements = count(QStringLiteral("movements"));
         MovementModel movement;
         movement.name = QStringLiteral("Move");

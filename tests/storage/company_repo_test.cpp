@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLockFile>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -278,6 +279,33 @@ TEST_F(CompanyRepoTest, EditingAClosedCompanyRenamesItsFolder) {
               QStringLiteral("New company name is missing"));
     EXPECT_EQ(CompanyRepo::renameDirectory(named(QStringLiteral("../x")), QStringLiteral("New Co")).error(),
               QStringLiteral("Company name can't be used as a folder name."));
+}
+
+TEST_F(CompanyRepoTest, ACompanyOpenInAnotherWindowIsNeitherRenamedNorDeleted) {
+    ASSERT_TRUE(add(u"Held Co"_s).isOk());
+    const QString db = dir(u"Held Co"_s) + u"/database.db"_s;
+    QLockFile held(dir(u"Held Co"_s) + u"/.morvane.lock"_s);
+    ASSERT_TRUE(held.tryLock(0));
+    CompanyModel edit = named(u"Moved Co"_s);
+    edit.id = 1;
+    EXPECT_EQ(CompanyRepo::deleteCompany(named(u"Held Co"_s)).error(), CompanyLock::heldErr());
+    EXPECT_EQ(CompanyRepo::renameDirectory(edit, u"Held Co"_s).error(), CompanyLock::heldErr());
+    EXPECT_EQ(CompanyRepo::updateCompany(edit, u"Held Co"_s).error(), CompanyLock::heldErr());
+    edit.name = u"Held Co"_s;
+    EXPECT_EQ(CompanyRepo::updateCompany(edit, u"Held Co"_s).error(), CompanyLock::heldErr())
+        << "its record is not written either";
+    EXPECT_TRUE(QFileInfo(db).isFile());
+    EXPECT_FALSE(exists(u"Moved Co"_s));
+
+    // Let go: renamed under the lock, which goes with the folder and is let go there.
+    held.unlock();
+    edit.name = u"Moved Co"_s;
+    ASSERT_TRUE(CompanyRepo::updateCompany(edit, u"Held Co"_s).isOk());
+    EXPECT_FALSE(exists(u"Held Co"_s));
+    EXPECT_EQ(QDir(dir(u"Moved Co"_s)).entryList(QDir::Files | QDir::Hidden), QStringList{u"database.db"_s});
+    EXPECT_TRUE(CompanyLock::take(dir(u"Moved Co"_s)).isOk());
+    ASSERT_TRUE(CompanyRepo::deleteCompany(named(u"Moved Co"_s)).isOk());
+    EXPECT_FALSE(QFileInfo::exists(dir(u"Moved Co"_s)));
 }
 
 TEST_F(CompanyRepoTest, LogoAndSettingsOfTheOpenCompany) {

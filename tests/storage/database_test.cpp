@@ -112,6 +112,28 @@ TEST_F(DatabaseTest, ForeignKeysAreOn) {
     EXPECT_TRUE(db->query(QStringLiteral("SELECT * FROM products;")).value()->empty());
 }
 
+TEST_F(DatabaseTest, EveryConnectionDistrustsTheSchemaAndNeverWritesItDirectly) {
+    const auto shared = openWithSchema();
+    ASSERT_TRUE(shared);
+    const auto detached = Database::openDetached(path());
+    const auto memory = Database::openInMemory();
+    ASSERT_TRUE(detached.isOk() && memory.isOk());
+    test::LogCapture log;
+    for (Database* db : {shared.get(), detached.value()->get(), memory.value()->get()}) {
+        SCOPED_TRACE(db->path().toStdString());
+        EXPECT_EQ(db->query(QStringLiteral("PRAGMA trusted_schema;"))
+                      .value()
+                      ->front()
+                      .value(QStringLiteral("trusted_schema")),
+                  DbValue(qint64{0}));
+        // Defensive mode: the schema table cannot be written even with writable_schema.
+        ASSERT_TRUE(db->exec(QStringLiteral("PRAGMA writable_schema = ON;")).isOk());
+        EXPECT_TRUE(
+            db->exec(QStringLiteral("UPDATE sqlite_schema SET sql = 'x' WHERE name = 'entities';")).isErr());
+        ASSERT_TRUE(db->exec(QStringLiteral("PRAGMA writable_schema = OFF;")).isOk());
+    }
+}
+
 TEST_F(DatabaseTest, FilesThatAreNoDatabaseFailCleanly) {
     test::LogCapture log;
     const QByteArray garbage = QByteArray("this is not a database at all").repeated(200);
@@ -171,6 +193,8 @@ TEST_F(DatabaseTest, MalformedCallsFailWithoutRunning) {
     EXPECT_TRUE(db->insert(insert, {}).isErr()) << "too few arguments";
     EXPECT_TRUE(db->insert(insert, {QStringLiteral("a"), QStringLiteral("b")}).isErr())
         << "too many arguments";
+    EXPECT_EQ(db->insert(insert, {QStringLiteral("Acme") + QChar() + QStringLiteral("hidden")}).error(),
+              QStringLiteral("Texts can't hold a NUL character."));
     EXPECT_TRUE(db->query(QStringLiteral("SELECT 1; DELETE FROM entities;")).isErr()) << "a second statement";
     EXPECT_TRUE(db->query(QStringLiteral("SELEC 1;")).isErr());
     EXPECT_EQ(db->query(QStringLiteral("SELECT COUNT(*) AS n FROM entities;"))

@@ -89,6 +89,16 @@ TEST_F(SchemaTest, AnOlderCompanyIsBroughtUpToDateOnceAndKeepsEveryRow) {
 
     EXPECT_EQ(raw("PRAGMA user_version"), QStringList{u"2"_s});
     EXPECT_EQ(raw(dump), before);
+    // Upgraded, it holds what a company made today holds, comments and spacing aside.
+    Res<std::shared_ptr<Database>> today = Database::openInMemory();
+    ASSERT_TRUE(today.isOk());
+    ASSERT_TRUE(CompanyRepo::createSchema(**today.value()).isOk());
+    EXPECT_TRUE(Schema::verify(**today.value()).isOk());
+    const Res<std::shared_ptr<Database>> upgraded = Database::openDetached(m_path);
+    ASSERT_TRUE(upgraded.isOk());
+    const ResV same = Schema::verify(**upgraded.value());
+    EXPECT_TRUE(same.isOk()) << same.errorText().toStdString();
+    (*upgraded.value())->close();
     EXPECT_EQ(raw("PRAGMA integrity_check"), QStringList{u"ok"_s});
     // Opened again, nothing is left to do.
     opened = CompanyRepo::openDb(m_company);

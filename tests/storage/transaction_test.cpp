@@ -3,6 +3,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdexcept>
 
 namespace {
@@ -117,6 +118,37 @@ TEST_F(TxnTest, ABeginThatFailsIsAFailure) {
 
     ASSERT_TRUE(m_db->close().isOk());
     EXPECT_EQ(txnRes(*m_db, [] { return resOk(); }).error(), QStringLiteral("Databse transaction error."));
+}
+
+TEST_F(TxnTest, AFullDiskOrACompanyHeldByAnotherProgramSaysSo) {
+    test::LogCapture log;
+    const auto addBig = [&]() -> ResV {
+        if (addParent(QString(100000, QLatin1Char('x'))).isErr()) {
+            return resErr(QStringLiteral("Couldn't add item to database."));
+        }
+        return resOk();
+    };
+    // The file may not grow: SQLite answers as it does on a full disk.
+    ASSERT_TRUE(m_db->exec(QStringLiteral("PRAGMA max_page_count = 4;")).isOk());
+    EXPECT_EQ(txnRes(*m_db, addBig).error(),
+              QStringLiteral("Couldn't add item to database. The disk is full: free some space on it and try "
+                             "again."));
+    ASSERT_TRUE(m_db->exec(QStringLiteral("PRAGMA max_page_count = 1073741823;")).isOk());
+    EXPECT_TRUE(txnRes(*m_db, addBig).isOk()) << "saved once there is room";
+
+    // Another program holds the write lock for longer than a save waits.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(m_dir.filePath(QStringLiteral("database.db")).toUtf8().constData(), &other),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(
+        txnRes(*m_db, addBig).error(),
+        QStringLiteral("Databse transaction error. Another program is using the company: close it and try "
+                       "again."));
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(txnRes(*m_db, []() -> ResV { return resErr(QStringLiteral("refused")); }).error(),
+              QStringLiteral("refused"));
 }
 
 TEST_F(TxnTest, TransactionRollsBackUnlessCommitted) {

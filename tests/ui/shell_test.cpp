@@ -232,6 +232,14 @@ TEST_F(ShellTest, EnteringACompanyClosesThePanelsAndExitComesBackHome) {
 
 TEST_F(ShellTest, ACompanyBacksUpAndRestoresUnderAFreeNameAndAForeignFileIsRefused) {
     seed(u"Acme"_s);
+    // A logo named in the records whose file is gone: the restore says the backup lacked it.
+    {
+        const auto acme = Database::open(*Paths::companyDb(u"Acme"_s).value());
+        ASSERT_TRUE(acme.isOk());
+        ASSERT_TRUE(
+            (*acme.value())->execute(u"UPDATE company SET logo_src = 'logo.png' WHERE id = 1;"_s).isOk());
+        (*acme.value())->close();
+    }
     open();
     test::FakePlatform platform;
     store.notifier(platformProv).set(&platform);
@@ -265,6 +273,10 @@ TEST_F(ShellTest, ACompanyBacksUpAndRestoresUnderAFreeNameAndAForeignFileIsRefus
     submit();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tileNames().contains(u"Acme (restored)"_s); }, 20000));
     EXPECT_EQ(alertTitle(), u"Restore Complete"_s);
+    EXPECT_EQ(alertMessage(),
+              u"The backup was restored as the company \"Acme (restored)\".\n\nThe backup lacked 1 "
+              u"of the files its records name; the company was restored without them: "
+              u"Files/logo.png."_s);
     EXPECT_TRUE(apiOf(store).loadCompany(test::named(u"Acme (restored)"_s, 2)).isOk());
     apiOf(store).unloadCompany();
     store.notifier(modalProv(ModalKind::alert)).close();
