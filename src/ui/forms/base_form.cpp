@@ -4,8 +4,11 @@
 #include "ui/base/error_text.h"
 #include "ui/base/fit_scroll.h"
 
+#include <QApplication>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 BaseFormView::BaseFormView(Store& store, QWidget* parent)
     : QWidget(parent)
@@ -53,12 +56,14 @@ void BaseFormView::showFields(const QList<QWidget*>& fields) {
     QTimer::singleShot(0, this, [this] { focusFirstField(); });
 }
 
-void BaseFormView::focusFirstField() {
-    // The fields in the order they stand (the focus chain follows the order widgets were made in, and fields
-    // are made before they join the column), each with its own controls in the order they were made.
+QList<QWidget*> BaseFormView::tabStops() const {
+    // The fields in the order they stand (the focus chain follows the order widgets were made in: the submit
+    // button comes before every field, and a control a field makes later comes after all of them), each
+    // with its own controls in the order they were made.
     const auto takes = [this](QWidget* w) {
         return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window());
     };
+    QList<QWidget*> stops;
     for (int i = 0; i < m_fieldColumn->count(); ++i) {
         QWidget* field = m_fieldColumn->itemAt(i)->widget();
         if (!field) {
@@ -66,13 +71,46 @@ void BaseFormView::focusFirstField() {
         }
         QList<QWidget*> controls{field};
         controls += field->findChildren<QWidget*>();
-        for (QWidget* w : controls) {
-            if (takes(w)) {
-                w->setFocus(Qt::TabFocusReason);
-                return;
-            }
+        std::copy_if(controls.cbegin(), controls.cend(), std::back_inserter(stops), takes);
+    }
+    if (takes(m_submit)) {
+        stops << m_submit;
+    }
+    return stops;
+}
+
+void BaseFormView::focusFirstField() {
+    const QList<QWidget*> stops = tabStops();
+    if (!stops.isEmpty() && stops.first() != m_submit) {
+        stops.first()->setFocus(Qt::TabFocusReason);
+    }
+}
+
+bool BaseFormView::focusNextPrevChild(bool next) {
+    const QList<QWidget*> stops = tabStops();
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    if (at < 0) {
+        return QWidget::focusNextPrevChild(next);
+    }
+    const qsizetype to = at + (next ? 1 : -1);
+    QWidget* target = to >= 0 && to < stops.size() ? stops.at(to) : beyond(stops.at(at), next);
+    if (!target) {
+        return QWidget::focusNextPrevChild(next);
+    }
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+QWidget* BaseFormView::beyond(QWidget* from, bool next) const {
+    const auto step = [next](QWidget* w) { return next ? w->nextInFocusChain() : w->previousInFocusChain(); };
+    for (QWidget* w = step(from); w && w != from; w = step(w)) {
+        const bool takes = (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() &&
+                           !w->focusProxy() && !w->isWindow();
+        if (takes && w != this && !isAncestorOf(w)) {
+            return w;
         }
     }
+    return nullptr;
 }
 
 void BaseFormView::submit() {
