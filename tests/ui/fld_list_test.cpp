@@ -417,13 +417,16 @@ TEST_F(ListTest, TheRateToggleLeavesTheFormWhereItWasScrolledTo) {
     QScrollBar* bar = scroll->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     for (const bool rate : {false, true}) {
-        bar->setValue(bar->maximum());
+        // The row at the bottom of the view, the note below it out of view.
+        auto* toggle = charges->rows()[0]->findChild<BtnToggle*>();
+        bar->setValue(0);
+        scroll->ensureWidgetVisible(toggle, 0, 0);
         settle();
         const int scrolled = bar->value();
+        ASSERT_LT(scrolled, bar->maximum());
         // The keyboard is in the charge's name, as "Add" left it.
         const auto name = [&] { return cell(charges->rows()[0], u"name"_s)->findChild<QLineEdit*>(); };
         ASSERT_EQ(QApplication::focusWidget(), name());
-        auto* toggle = charges->rows()[0]->findChild<BtnToggle*>();
         ASSERT_TRUE(toggle->isVisible());
         QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
         settle();
