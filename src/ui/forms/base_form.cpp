@@ -53,7 +53,10 @@ void BaseFormView::showFields(const QList<QWidget*>& fields) {
         m_fieldColumn->addWidget(field);
     }
     // Once the panel holding the form has been shown and laid out.
-    QTimer::singleShot(0, this, [this] { focusFirstField(); });
+    QTimer::singleShot(0, this, [this] {
+        orderTabStops();
+        focusFirstField();
+    });
 }
 
 QList<QWidget*> BaseFormView::tabStops() const {
@@ -86,31 +89,16 @@ void BaseFormView::focusFirstField() {
     }
 }
 
-bool BaseFormView::focusNextPrevChild(bool next) {
+void BaseFormView::orderTabStops() {
     const QList<QWidget*> stops = tabStops();
-    const qsizetype at = stops.indexOf(QApplication::focusWidget());
-    if (at < 0) {
-        return QWidget::focusNextPrevChild(next);
+    for (qsizetype i = 1; i < stops.size(); ++i) {
+        QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
     }
-    const qsizetype to = at + (next ? 1 : -1);
-    QWidget* target = to >= 0 && to < stops.size() ? stops.at(to) : beyond(stops.at(at), next);
-    if (!target) {
-        return QWidget::focusNextPrevChild(next);
-    }
-    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
 }
 
-QWidget* BaseFormView::beyond(QWidget* from, bool next) const {
-    const auto step = [next](QWidget* w) { return next ? w->nextInFocusChain() : w->previousInFocusChain(); };
-    for (QWidget* w = step(from); w && w != from; w = step(w)) {
-        const bool takes = (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() &&
-                           !w->focusProxy() && !w->isWindow();
-        if (takes && w != this && !isAncestorOf(w)) {
-            return w;
-        }
-    }
-    return nullptr;
+bool BaseFormView::focusNextPrevChild(bool next) {
+    orderTabStops();
+    return QWidget::focusNextPrevChild(next);
 }
 
 void BaseFormView::submit() {

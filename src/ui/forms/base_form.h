@@ -61,9 +61,8 @@ protected:
 private:
     // The controls Tab reaches in the form: each field's own, field after field, then the submit button.
     QList<QWidget*> tabStops() const;
-    // Past the submit button or before the first field: the next control outside the form in the window's
-    // order, from the form's control `from`; null when there is none.
-    QWidget* beyond(QWidget* from, bool next) const;
+    // Puts the tab stops into the window's focus chain in that order, one after the other.
+    void orderTabStops();
     void focusFirstField();
 
     ThemeRef m_theme;
