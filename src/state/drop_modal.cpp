@@ -3,8 +3,37 @@
 #include "state/drag_noti.h"
 
 #include <QStringList>
+#include <utility>
 
 using namespace Qt::StringLiterals;
+
+DropHold::DropHold(std::weak_ptr<DropModalNotifier* const> dialog, quint64 session)
+    : m_dialog(std::move(dialog))
+    , m_session(session) {}
+
+DropHold::DropHold(DropHold&& other) noexcept
+    : m_dialog(std::exchange(other.m_dialog, {}))
+    , m_session(std::exchange(other.m_session, 0)) {}
+
+DropHold& DropHold::operator=(DropHold&& other) noexcept {
+    if (this != &other) {
+        release();
+        m_dialog = std::exchange(other.m_dialog, {});
+        m_session = std::exchange(other.m_session, 0);
+    }
+    return *this;
+}
+
+DropHold::~DropHold() {
+    release();
+}
+
+void DropHold::release() {
+    if (const auto dialog = m_dialog.lock()) {
+        (*dialog)->dismiss(m_session);
+    }
+    m_dialog.reset();
+}
 
 DropId DropId::of(const AnyRecord& record) {
     return {record.kind() == EntityKind::box ? Space::box : Space::catalogue, record.id()};
@@ -74,6 +103,21 @@ void DropModalNotifier::close() {
     if (closing.onClose) {
         closing.onClose(closing.models);
     }
+}
+
+void DropModalNotifier::dismiss(quint64 session) {
+    if (session != m_session || !state().shown) {
+        return;
+    }
+    logger().info(u"drop dialog closed with the field that showed it"_s);
+    ref().notifier(pointerProv).setMoving(true);
+    setState(DropModalState{});
+}
+
+DropHold DropModalNotifier::open(DropModalState next) {
+    ++m_session;
+    setState(std::move(next));
+    return DropHold(m_self, m_session);
 }
 
 QString DropModalNotifier::singleTitle(EntityKind kind) {

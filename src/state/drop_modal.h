@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <any>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -82,8 +83,37 @@ struct DropModalState final {
     }
 };
 
+class DropModalNotifier;
+
 /*
- * dropModalProv's notifier. Lives as long as the store; each show replaces what was shown.
+ * The hold of whoever showed the drop dialog (the field of a form): while it lives, the dialog may hand that
+ * field what is dropped on it. When it goes (the field's form was closed or rebuilt), the dialog closes at
+ * once if it still shows what that field asked for, handing nothing to anyone, so no drop reaches a field
+ * that is gone. Move-only; an empty hold holds nothing.
+ */
+class DropHold final {
+public:
+    DropHold() = default;
+    DropHold(DropHold&& other) noexcept;
+    DropHold& operator=(DropHold&& other) noexcept;
+    DropHold(const DropHold&) = delete;
+    DropHold& operator=(const DropHold&) = delete;
+    ~DropHold();
+
+    // Closes the dialog as destruction does, and holds nothing from then on.
+    void release();
+
+private:
+    friend class DropModalNotifier;
+    DropHold(std::weak_ptr<DropModalNotifier* const> dialog, quint64 session);
+
+    std::weak_ptr<DropModalNotifier* const> m_dialog;
+    quint64 m_session = 0;
+};
+
+/*
+ * dropModalProv's notifier. Lives as long as the store; each show replaces what was shown and answers the
+ * hold that keeps it shown for whoever asked.
  */
 class DropModalNotifier final : public Notifier<DropModalState> {
 public:
@@ -94,8 +124,8 @@ public:
     // converted, refused with the validator's message when it gives one (the dialog stays open), else handed
     // to `set` and the dialog closes.
     template <typename V>
-    void showSingle(std::function<V(const AnyRecord&)> convert, EntityKind kind,
-                    std::function<void(const V&)> set, Validator<V> pickValidator = {}) {
+    [[nodiscard]] DropHold showSingle(std::function<V(const AnyRecord&)> convert, EntityKind kind,
+                                      std::function<void(const V&)> set, Validator<V> pickValidator = {}) {
         DropModalState next;
         next.title = singleTitle(kind);
         next.shown = true;
@@ -113,7 +143,7 @@ public:
             set(value);
             close();
         };
-        setState(std::move(next));
+        return open(std::move(next));
     }
 
     // For an item list: "Drop a catalogue item here", taking any number of records of the handles' kinds,
@@ -121,9 +151,10 @@ public:
     // taken or already in the list (`rejectIds`), is reported and not taken; so is any record once `room`
     // records have been taken. Closing hands the values to onDone, newest first.
     template <typename V>
-    void showMultiple(std::vector<DropHandle<V>> handles, std::function<void(const std::vector<V>&)> onDone,
-                      std::vector<DropId> rejectIds, Validator<V> itemValidator = {},
-                      std::optional<DropRoom> room = std::nullopt) {
+    [[nodiscard]] DropHold showMultiple(std::vector<DropHandle<V>> handles,
+                                        std::function<void(const std::vector<V>&)> onDone,
+                                        std::vector<DropId> rejectIds, Validator<V> itemValidator = {},
+                                        std::optional<DropRoom> room = std::nullopt) {
         logRejectIds(rejectIds);
         DropModalState next;
         next.title = multipleTitle();
@@ -166,7 +197,7 @@ public:
             }
             addItem(record, std::any(std::move(value)), rejectIds);
         };
-        setState(std::move(next));
+        return open(std::move(next));
     }
 
     // A record dropped on the dialog: taken when its kind is accepted. What taking it throws is reported as
@@ -181,6 +212,8 @@ public:
     void msg(const QString& text);
     // Lets the canvas pan again, hides the dialog and hands the collected values to onClose.
     void close();
+    // Closes the dialog without handing anything to anyone, when it still shows the given show.
+    void dismiss(quint64 session);
 
     static QString singleTitle(EntityKind kind);
     static QString multipleTitle();
@@ -192,6 +225,13 @@ protected:
 
 private:
     static void logRejectIds(const std::vector<DropId>& rejectIds);
+    // Shows the state as a new show, held by what is answered.
+    DropHold open(DropModalState next);
+
+    // Which show the dialog is at; a hold names the show it keeps.
+    quint64 m_session = 0;
+    // What the holds reach this notifier through; they do nothing once it has gone.
+    const std::shared_ptr<DropModalNotifier* const> m_self = std::make_shared<DropModalNotifier* const>(this);
 
     template <typename V>
     static QString valueText(const V& value, const AnyRecord& record) {

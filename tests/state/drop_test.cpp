@@ -41,7 +41,7 @@ protected:
     DropModalState state() { return store.read(dropModalProv); }
 
     void showMultiple(std::vector<DropId> rejectIds, DropModalNotifier::Validator<Item> validator = {}) {
-        dialog().showMultiple<Item>(
+        hold = dialog().showMultiple<Item>(
             {{EntityKind::product, toItem}, {EntityKind::box, toItem}},
             [this](const std::vector<Item>& items) { handedOver.push_back(items); }, std::move(rejectIds),
             std::move(validator));
@@ -56,21 +56,23 @@ protected:
 
     Store store;
     std::vector<std::vector<Item>> handedOver;
+    // What showed the dialog: it stays while this lives.
+    DropHold hold;
 };
 
 } // namespace
 
 TEST_F(DropTest, SingleTakesOneRecordOfItsKindAndClosesUnlessTheValidatorRefuses) {
     std::vector<QString> set;
-    dialog().showSingle<ProductModel>([](const AnyRecord& r) { return *r.get<ProductModel>(); },
-                                      EntityKind::product,
-                                      [&](const ProductModel& p) { set.push_back(*p.name); },
-                                      [](const ProductModel& p) -> std::optional<QString> {
-                                          if (p.name == u"Chair"_s) {
-                                              return u"Chair has already been set."_s;
-                                          }
-                                          return std::nullopt;
-                                      });
+    hold = dialog().showSingle<ProductModel>([](const AnyRecord& r) { return *r.get<ProductModel>(); },
+                                             EntityKind::product,
+                                             [&](const ProductModel& p) { set.push_back(*p.name); },
+                                             [](const ProductModel& p) -> std::optional<QString> {
+                                                 if (p.name == u"Chair"_s) {
+                                                     return u"Chair has already been set."_s;
+                                                 }
+                                                 return std::nullopt;
+                                             });
     store.notifier(pointerProv).setMoving(false);
     DropModalState shown = state();
     EXPECT_TRUE(shown.shown);
@@ -158,14 +160,14 @@ TEST_F(DropTest, MultipleReportsRefusalsRemovesChipsAndHandsOverTheModelsOnClose
 
 TEST_F(DropTest, AFailingConversionIsReportedAndCostsNoRecordAlreadyTaken) {
     std::vector<Item> received;
-    dialog().showMultiple<Item>({{EntityKind::product,
-                                  [](const AnyRecord& r) -> Item {
-                                      if (r.id() == 2) {
-                                          throw std::runtime_error("conversion failed");
-                                      }
-                                      return toItem(r);
-                                  }}},
-                                [&](const std::vector<Item>& items) { received = items; }, {});
+    hold = dialog().showMultiple<Item>({{EntityKind::product,
+                                         [](const AnyRecord& r) -> Item {
+                                             if (r.id() == 2) {
+                                                 throw std::runtime_error("conversion failed");
+                                             }
+                                             return toItem(r);
+                                         }}},
+                                       [&](const std::vector<Item>& items) { received = items; }, {});
     dialog().drop(record<ProductModel>(1, u"A"_s));
     {
         test::LogCapture log;
@@ -180,6 +182,38 @@ TEST_F(DropTest, AFailingConversionIsReportedAndCostsNoRecordAlreadyTaken) {
     EXPECT_EQ(state().message, u"Hello"_s);
     dialog().close();
     EXPECT_EQ(received, (std::vector<Item>{{EntityKind::product, 1}}));
+}
+
+TEST_F(DropTest, TheDialogClosesWithWhatShowedItAndHandsItNothing) {
+    std::vector<QString> set;
+    const auto showSingle = [&] {
+        return dialog().showSingle<QString>([](const AnyRecord& r) { return r.name(); }, EntityKind::product,
+                                            [&](const QString& name) { set.push_back(name); });
+    };
+    {
+        const DropHold gone = showSingle();
+        EXPECT_TRUE(state().shown);
+        store.notifier(pointerProv).setMoving(false);
+    }
+    EXPECT_FALSE(state().shown);
+    EXPECT_TRUE(store.read(pointerProv).moving);
+    dialog().drop(record<ProductModel>(1, u"A"_s));
+    EXPECT_TRUE(set.empty());
+
+    // The items collected so far are not handed over either.
+    showMultiple({});
+    dialog().drop(record<ProductModel>(2, u"B"_s));
+    hold.release();
+    EXPECT_FALSE(state().shown);
+    EXPECT_TRUE(handedOver.empty());
+
+    // A hold of an earlier show leaves a later one be.
+    DropHold earlier = showSingle();
+    hold = showSingle();
+    earlier = DropHold();
+    EXPECT_TRUE(state().shown);
+    dialog().drop(record<ProductModel>(3, u"C"_s));
+    EXPECT_EQ(set, std::vector<QString>{u"C"_s});
 }
 
 namespace {

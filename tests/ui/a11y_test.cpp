@@ -87,6 +87,8 @@ public:
     void echo() { ASSERT_NE(enterEcho(), nullptr); }
     Store& stored() { return store; }
     DashboardView* page() const { return dashboard(); }
+    // Keeps a drop dialog shown while the screen is looked at.
+    void keep(DropHold picker) { m_picker = std::move(picker); }
     // Opens the kind's add form and adds a row to each of its item lists.
     template <EntityRecord T>
     void formWithRows() {
@@ -138,6 +140,9 @@ public:
     }
 
     QTemporaryDir scratch;
+
+private:
+    DropHold m_picker;
 };
 
 // An invoice with a line and a charge; a movement with an item.
@@ -228,7 +233,7 @@ const Screen screens[] = {
          screen.echo();
          const auto name = [](const AnyRecord& record) { return record.name(); };
          DropModalNotifier& drop = screen.stored().notifier(dropModalProv);
-         drop.showMultiple<QString>({{EntityKind::product, name}}, {}, {});
+         screen.keep(drop.showMultiple<QString>({{EntityKind::product, name}}, {}, {}));
          ProductModel product;
          product.id = 1;
          product.name = u"Chair"_s;

@@ -296,10 +296,11 @@ TEST_F(DndTest, ADataRowDraggedOutFoldsThePanelsAndLinksTheModule) {
 
 TEST_F(DndTest, TheSingleDialogTakesOneRecordOfItsKindAndClosesRefusingOthers) {
     std::optional<QString> taken;
+    DropHold picker;
     const auto show = [&](DropModalNotifier::Validator<QString> validator) {
-        store.notifier(dropModalProv)
-            .showSingle<QString>([](const AnyRecord& record) { return record.name(); }, K::product,
-                                 [&](const QString& name) { taken = name; }, std::move(validator));
+        picker = store.notifier(dropModalProv)
+                     .showSingle<QString>([](const AnyRecord& record) { return record.name(); }, K::product,
+                                          [&](const QString& name) { taken = name; }, std::move(validator));
         settle();
     };
     DataItems::open(store, K::vendor);
@@ -348,10 +349,11 @@ TEST_F(DndTest, TheSingleDialogTakesOneRecordOfItsKindAndClosesRefusingOthers) {
 
 TEST_F(DndTest, TheMultipleDialogRefusesADuplicateRemovesAPressedChipAndHandsOverOnDone) {
     std::optional<std::vector<QString>> done;
-    store.notifier(dropModalProv)
-        .showMultiple<QString>({{K::product, [](const AnyRecord& r) { return r.name(); }},
-                                {K::material, [](const AnyRecord& r) { return r.name(); }}},
-                               [&](const std::vector<QString>& items) { done = items; }, {});
+    const DropHold picker =
+        store.notifier(dropModalProv)
+            .showMultiple<QString>({{K::product, [](const AnyRecord& r) { return r.name(); }},
+                                    {K::material, [](const AnyRecord& r) { return r.name(); }}},
+                                   [&](const std::vector<QString>& items) { done = items; }, {});
     settle();
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->doneButton()->spec().tooltip, u"Done"_s);

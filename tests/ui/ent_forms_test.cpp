@@ -24,12 +24,15 @@
 #include "ui/forms/base_form.h"
 #include "ui/forms/ent_forms/payment_form.h"
 #include "ui/forms/fld.h"
+#include "ui/forms/fld_ent.h"
 #include "ui/forms/form_views.h"
 #include "ui/modal/modal.h"
 #include "window_fixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -670,4 +673,114 @@ TEST_F(EntFormsTest, EveryFormsControlsAreNamedActionableAndReachedByTab) {
         closeAllModals(store);
         settle();
     }
+}
+
+// A form's pickers go with it: Escape closes the drop dialog and leaves the form as it was; a form closed
+// while its drop dialog shows takes the dialog with it, so a later drop reaches nothing.
+TEST_F(EntFormsTest, EscapeClosesThePickerBeforeTheFormAndAClosedFormTakesItsPickerWithIt) {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    AddressModel dock = named<AddressModel>(u"Dock"_s);
+    dock.relation = RelationModel();
+    dock.relation->kind = RelationKind::own;
+    const AnyRecord address(listed(add(dock)));
+    const AnyRecord product(listed(add(named<ProductModel>(u"Oak table"_s))));
+    struct Case {
+        EntityKind kind;
+        QString pick;
+        AnyRecord dropped;
+    };
+    const std::vector<Case> cases = {
+        {EntityKind::movement, FldEnt::pickTooltip(), address},
+        {EntityKind::variant, u"Pick Product"_s, product},
+        {EntityKind::invoice, u"Add from Catalogue"_s, product},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(enumText(c.kind).toStdString());
+        openAdd(c.kind);
+        type(u"name"_s, u"Half done"_s);
+        BtnBase* pick = button(c.pick);
+        ASSERT_NE(pick, nullptr);
+        QTest::mouseClick(pick, Qt::LeftButton, {}, pick->rect().center());
+        settle();
+        ASSERT_TRUE(store.read(dropModalProv).shown);
+
+        // The first Escape leaves the name field, the next closes the dialog.
+        line(u"name"_s)->setFocus();
+        QTest::keyClick(&window, Qt::Key_Escape);
+        settle();
+        EXPECT_TRUE(store.read(dropModalProv).shown);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(store.read(dropModalProv).shown);
+        ASSERT_EQ(formStatus(), ModalStatus::shown);
+        EXPECT_EQ(line(u"name"_s)->text(), u"Half done"_s);
+
+        press(c.pick);
+        ASSERT_TRUE(store.read(dropModalProv).shown);
+        store.notifier(modalProv(ModalKind::form)).close();
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(store.read(dropModalProv).shown);
+        store.notifier(dropModalProv).drop(c.dropped);
+        settle();
+    }
+}
+
+// Tab goes through a form's fields and then to its submit button, also past a control a field made later
+// (the chip of a picked address), and Shift+Tab goes back.
+TEST_F(EntFormsTest, TabReachesTheSubmitButtonRightAfterTheLastField) {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    AddressModel dock = named<AddressModel>(u"Dock"_s);
+    dock.relation = RelationModel();
+    dock.relation->kind = RelationKind::own;
+    const AnyRecord address(listed(add(dock)));
+    for (const EntityKind kind : {EntityKind::product, EntityKind::movement}) {
+        SCOPED_TRACE(enumText(kind).toStdString());
+        openAdd(kind);
+        if (kind == EntityKind::movement) {
+            pick(FldEnt::pickTooltip(), address);
+        }
+        BtnBase* submit = form()->submitButton();
+        submit->setFocus();
+        QTest::keyClick(submit, Qt::Key_Backtab);
+        QWidget* last = QApplication::focusWidget();
+        ASSERT_NE(last, nullptr);
+        QWidget* fields = form()->fieldsBox();
+        EXPECT_TRUE(fields->isAncestorOf(last));
+        const QLayoutItem* lastField = fields->layout()->itemAt(fields->layout()->count() - 1);
+        EXPECT_TRUE(lastField->widget()->isAncestorOf(last));
+        QTest::keyClick(last, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), submit);
+        closeAllModals(store);
+        settle();
+    }
+}
+
+// A new record's "Created At" shows when the form opened and says the time of saving is taken unless it is
+// changed; a changed one is stored as shown, and a stored one shows without the note.
+TEST_F(EntFormsTest, ANewRecordsCreatedAtSaysTheSaveTimeIsTakenUnlessItIsChanged) {
+    const InvoiceModel own = invoice(u"INV-1"_s, FlowKind::incoming, {});
+    openAdd(EntityKind::payment);
+    auto* created = dynamic_cast<Fld<QDateTime>*>(field(u"created"_s));
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->det()->descText(), BaseFormView::createdOnSave());
+    const QDateTime chosen = QDateTime(QDate(2026, 3, 2), QTime(14, 5));
+    created->change(chosen);
+    EXPECT_EQ(created->det()->descText(), QString());
+    type(u"name"_s, u"Deposit"_s);
+    pick(u"Pick Invoice"_s, AnyRecord(own));
+    type(u"amt"_s, u"25"_s);
+    submit();
+    ASSERT_EQ(formStatus(), ModalStatus::closed);
+    const PaymentModel stored = this->stored<PaymentModel>(u"Deposit"_s);
+    EXPECT_EQ(stored.created, chosen);
+
+    EntActs<PaymentModel>(store).update(stored);
+    settle();
+    created = dynamic_cast<Fld<QDateTime>*>(field(u"created"_s));
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->value(), chosen);
+    EXPECT_EQ(created->det()->descText(), QString());
 }

@@ -7,14 +7,17 @@
 #include "support/entered_company.h"
 #include "ui/base/buttons/btn_remove.h"
 #include "ui/base/buttons/btn_toggle.h"
+#include "ui/base/fit_scroll.h"
 #include "ui/base/txt.h"
 #include "ui/forms/ent_forms/invoice_form.h"
 #include "ui/forms/ent_forms/movement_form.h"
 #include "ui/forms/fld_list_items.h"
 #include "ui/window_fixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -399,6 +402,39 @@ TEST_F(ListTest, TheRateToggleClearsTheValueAndSwapsTheControl) {
     EXPECT_EQ(charges->items()[0].amt, 0);
     EXPECT_NE(cell(charges->rows()[0], u"amt"_s), nullptr);
     EXPECT_FALSE(charges->rows()[0]->findChild<BtnToggle*>()->value());
+}
+
+// Swapping the row's control keeps the form where it was scrolled to and the keyboard on the toggle.
+TEST_F(ListTest, TheRateToggleLeavesTheFormWhereItWasScrolledTo) {
+    InvoiceForm* form = open<InvoiceForm, InvoiceModel>();
+    form->resize(900, 500);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    auto* charges = list<FldChargeItems>(form, u"charges"_s);
+    press(button(charges, u"Add"_s));
+    auto* scroll = form->findChild<FitScroll*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    for (const bool rate : {false, true}) {
+        // The row at the bottom of the view, the note below it out of view.
+        auto* toggle = charges->rows()[0]->findChild<BtnToggle*>();
+        bar->setValue(0);
+        scroll->ensureWidgetVisible(toggle, 0, 0);
+        settle();
+        const int scrolled = bar->value();
+        ASSERT_LT(scrolled, bar->maximum());
+        // The keyboard is in the charge's name, as "Add" left it.
+        const auto name = [&] { return cell(charges->rows()[0], u"name"_s)->findChild<QLineEdit*>(); };
+        ASSERT_EQ(QApplication::focusWidget(), name());
+        ASSERT_TRUE(toggle->isVisible());
+        QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
+        settle();
+        settle();
+        EXPECT_EQ(charges->items()[0].rate.has_value(), !rate);
+        EXPECT_EQ(bar->value(), scrolled);
+        EXPECT_EQ(QApplication::focusWidget(), name());
+    }
 }
 
 TEST_F(ListTest, TheDueDateIsComparedByCalendarDay) {

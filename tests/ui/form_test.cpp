@@ -1,8 +1,8 @@
 #include "app_fixture.h"
+#include "model/validators.h"
 #include "ui/base/error_text.h"
 #include "ui/base/txt.h"
 #include "ui/forms/company_form.h"
-#include "model/validators.h"
 #include "ui/home/home_view.h"
 
 #include <QApplication>
@@ -54,6 +54,26 @@ TEST_F(FormTest, TypingStartsInTheFirstFieldAndEnterSubmits) {
     line(u"currMu"_s)->setFocus();
     typeHere(u"2"_s);
     press(Qt::Key_Enter);
+    EXPECT_EQ(status(ModalKind::form), ModalStatus::closed);
+    EXPECT_TRUE(QDir(*Paths::companyDir(u"Harbour"_s).value()).exists());
+}
+
+// Tab from the last field goes to the submit button (not to the panel's header), so Enter there submits.
+TEST_F(FormTest, TabGoesFromTheLastFieldToTheSubmitButton) {
+    open();
+    openAdd();
+    typeHere(u"Harbour"_s);
+    for (const QString& next : {u"legalName"_s, u"currSym"_s, u"currMu"_s}) {
+        press(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), line(next)) << next.toStdString();
+    }
+    typeHere(u"2"_s);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form()->submitButton());
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), line(u"currMu"_s));
+    press(Qt::Key_Tab);
+    press(Qt::Key_Return);
     EXPECT_EQ(status(ModalKind::form), ModalStatus::closed);
     EXPECT_TRUE(QDir(*Paths::companyDir(u"Harbour"_s).value()).exists());
 }

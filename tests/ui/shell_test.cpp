@@ -21,6 +21,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -324,6 +325,23 @@ TEST_F(ShellTest, ACompanyThatCannotBeOpenedShowsTheErrorAndTheExitButtonOnly) {
     EXPECT_EQ(buttons.first()->spec().text, u"Exit company"_s);
     click(buttons.first());
     EXPECT_EQ(app->navigator()->currentName(), u"home"_s);
+}
+
+// A company another running copy holds says so in full, however the message wraps.
+TEST_F(ShellTest, ACompanyOpenInAnotherWindowSaysSoInFull) {
+    seed(u"Echo"_s);
+    QLockFile elsewhere(*Paths::companyDir(u"Echo"_s).value() + u"/.morvane.lock"_s);
+    ASSERT_TRUE(elsewhere.tryLock(0));
+    open();
+    click(tile(u"Echo"_s)->button());
+    auto* dashboard = dynamic_cast<DashboardView*>(app->navigator()->page());
+    ASSERT_NE(dashboard, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard->findChild<ErrorText*>() != nullptr; }, 2000));
+    settle();
+    const Txt* message = dashboard->findChild<ErrorText*>()->txt();
+    EXPECT_EQ(message->text(), Api::openElsewhereErr());
+    EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+    EXPECT_LE(dashboard->findChild<ErrorText*>()->parentWidget()->width(), DashboardView::errorWidth);
 }
 
 TEST_F(ShellTest, WhatTheDesktopCannotOpenShowsAMessageWithItsAddress) {

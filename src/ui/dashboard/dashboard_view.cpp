@@ -16,6 +16,7 @@
 #include "ui/help/help_modal.h"
 
 #include <QCursor>
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -182,7 +183,13 @@ QWidget* DashboardView::errorPage(const QString& message) {
     column->addWidget(new ErrorText(store, message));
     column->addWidget(BtnStd::prim(store, exitIcon, QStringLiteral("Exit company"), [this] { m_exit(); }), 0,
                       Qt::AlignHCenter);
-    outer->addWidget(box, 0, Qt::AlignHCenter);
+    // Centred between stretches, not by alignment: an aligned box gets the width its text prefers but the
+    // height the text takes over the whole row, which cuts a message that wraps.
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(box, 2);
+    row->addStretch(1);
+    outer->addLayout(row);
     outer->addStretch(1);
     return page;
 }

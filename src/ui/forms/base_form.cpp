@@ -4,8 +4,11 @@
 #include "ui/base/error_text.h"
 #include "ui/base/fit_scroll.h"
 
+#include <QApplication>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 BaseFormView::BaseFormView(Store& store, QWidget* parent)
     : QWidget(parent)
@@ -50,15 +53,20 @@ void BaseFormView::showFields(const QList<QWidget*>& fields) {
         m_fieldColumn->addWidget(field);
     }
     // Once the panel holding the form has been shown and laid out.
-    QTimer::singleShot(0, this, [this] { focusFirstField(); });
+    QTimer::singleShot(0, this, [this] {
+        orderTabStops();
+        focusFirstField();
+    });
 }
 
-void BaseFormView::focusFirstField() {
-    // The fields in the order they stand (the focus chain follows the order widgets were made in, and fields
-    // are made before they join the column), each with its own controls in the order they were made.
+QList<QWidget*> BaseFormView::tabStops() const {
+    // The fields in the order they stand (the focus chain follows the order widgets were made in: the submit
+    // button comes before every field, and a control a field makes later comes after all of them), each
+    // with its own controls in the order they were made.
     const auto takes = [this](QWidget* w) {
         return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window());
     };
+    QList<QWidget*> stops;
     for (int i = 0; i < m_fieldColumn->count(); ++i) {
         QWidget* field = m_fieldColumn->itemAt(i)->widget();
         if (!field) {
@@ -66,13 +74,31 @@ void BaseFormView::focusFirstField() {
         }
         QList<QWidget*> controls{field};
         controls += field->findChildren<QWidget*>();
-        for (QWidget* w : controls) {
-            if (takes(w)) {
-                w->setFocus(Qt::TabFocusReason);
-                return;
-            }
-        }
+        std::copy_if(controls.cbegin(), controls.cend(), std::back_inserter(stops), takes);
     }
+    if (takes(m_submit)) {
+        stops << m_submit;
+    }
+    return stops;
+}
+
+void BaseFormView::focusFirstField() {
+    const QList<QWidget*> stops = tabStops();
+    if (!stops.isEmpty() && stops.first() != m_submit) {
+        stops.first()->setFocus(Qt::TabFocusReason);
+    }
+}
+
+void BaseFormView::orderTabStops() {
+    const QList<QWidget*> stops = tabStops();
+    for (qsizetype i = 1; i < stops.size(); ++i) {
+        QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
+    }
+}
+
+bool BaseFormView::focusNextPrevChild(bool next) {
+    orderTabStops();
+    return QWidget::focusNextPrevChild(next);
 }
 
 void BaseFormView::submit() {

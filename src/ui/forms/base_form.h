@@ -24,7 +24,9 @@ struct FormBody final : ModalBody {
  * What every form view shows, whatever its record type: in a vertical scroll view, its fields 10 apart, the
  * message of the last failed submit, and the submit button (arrow-right, primary, filled) on the right, which
  * is disabled while the form is busy. When the record to edit could not be read, only that error shows. A
- * form gives the keyboard focus to its first enabled field when its fields show, so typing starts there.
+ * form gives the keyboard focus to its first enabled field when its fields show, so typing starts there, and
+ * Tab goes through the fields in the order they stand and then to the submit button, however late a field
+ * made its controls.
  */
 class BaseFormView : public QWidget {
     Q_OBJECT
@@ -32,6 +34,8 @@ class BaseFormView : public QWidget {
 
 public:
     static constexpr char16_t submitIcon = 0xF061;
+    // Under "Created At" of a new record while the time it shows is the one the form opened with.
+    static QString createdOnSave() { return QStringLiteral("Set to the time of saving unless changed."); }
 
     BtnBase* submitButton() const { return m_submit; }
     // Hidden while the last submit did not fail.
@@ -52,8 +56,13 @@ protected:
     void showSubmit(const QString& label, bool enabled);
     // What the submit button runs.
     virtual void runSubmit() = 0;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // The controls Tab reaches in the form: each field's own, field after field, then the submit button.
+    QList<QWidget*> tabStops() const;
+    // Puts the tab stops into the window's focus chain in that order, one after the other.
+    void orderTabStops();
     void focusFirstField();
 
     ThemeRef m_theme;
@@ -134,7 +143,8 @@ struct EntityFormOpts final {
 /*
  * The base of every record form: the creation time when shown ("Created At", required, from the stored time
  * or else now), the name field (short text, required), the kind's own fields (buildEntFields), and the note
- * when shown.
+ * when shown. A new record's creation time left as it opened is set when the record is saved, which the field
+ * says under it.
  */
 template <EntityRecord T>
 class EntityForm : public BaseForm<T> {
@@ -146,18 +156,27 @@ protected:
     virtual QList<QWidget*> buildEntFields(const BaseFormState<T>& state) = 0;
     // The "Created At" field of the forms that show it. Untouched, it leaves the result's time unset.
     virtual QWidget* createdField(const BaseFormState<T>& state) {
+        const QDateTime start = state.initial.created.value_or(QDateTime::currentDateTime());
+        Fld<QDateTime>::ToDesc onSave;
+        if (!state.initial.created) {
+            onSave = [start](const std::optional<QDateTime>& created) {
+                return created == start ? std::optional<QString>(BaseFormView::createdOnSave())
+                                        : std::nullopt;
+            };
+        }
         return FldDate::make(this->store(), this->key(),
                              FldOpts<QDateTime>{
                                  .required = true,
                                  .key = QStringLiteral("created"),
-                                 .initial = state.initial.created.value_or(QDateTime::currentDateTime()),
+                                 .initial = start,
                                  .label = QStringLiteral("Created At"),
                                  .validator = DateValidators::required,
                                  .onChanged =
                                      [this](const std::optional<QDateTime>& created) {
                                          this->write([&](T& result) { result.created = created; });
                                      },
-                             });
+                             },
+                             true, std::nullopt, std::move(onSave));
     }
 
     const EntityFormOpts& opts() const { return m_opts; }

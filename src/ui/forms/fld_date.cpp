@@ -87,11 +87,12 @@ QDateTime cleared() {
 }
 
 Fld<QDateTime>* make(Store& store, const FormKeyPtr& key, FldOpts<QDateTime> opts, bool withTime,
-                     std::optional<QString> title) {
+                     std::optional<QString> title, Fld<QDateTime>::ToDesc toDesc) {
     Store* const s = &store;
-    return Fld<QDateTime>::noTxt(store, key, std::move(opts), [s, withTime, title](Fld<QDateTime>& field) {
-        return new DateRow(*s, field, withTime, title);
-    });
+    return Fld<QDateTime>::noTxt(
+        store, key, std::move(opts),
+        [s, withTime, title](Fld<QDateTime>& field) { return new DateRow(*s, field, withTime, title); },
+        std::move(toDesc));
 }
 
 } // namespace FldDate

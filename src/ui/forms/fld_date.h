@@ -19,6 +19,7 @@ inline constexpr char16_t calendarIcon = 0xF073;
 bool isUnset(const std::optional<QDateTime>& value);
 // The value a cleared date is stored as.
 QDateTime cleared();
+// The help text follows the value through toDesc when it is given.
 Fld<QDateTime>* make(Store& store, const FormKeyPtr& key, FldOpts<QDateTime> opts, bool withTime = true,
-                     std::optional<QString> title = std::nullopt);
+                     std::optional<QString> title = std::nullopt, Fld<QDateTime>::ToDesc toDesc = {});
 } // namespace FldDate

@@ -4,9 +4,9 @@
 #include "ui/base/buttons/btn_icon.h"
 #include "ui/base/buttons/btn_remove.h"
 #include "ui/base/buttons/btn_std.h"
+#include "ui/base/discard.h"
 #include "ui/dnd/module_drag_feedback.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -28,16 +28,6 @@ QWidget* entRow(const QList<QWidget*>& children, int stretched) {
     return row;
 }
 
-// The first control inside `content` that Tab reaches.
-QWidget* firstStop(QWidget* content) {
-    for (QWidget* child : content->findChildren<QWidget*>()) {
-        if ((child->focusPolicy() & Qt::TabFocus) && child->isEnabled() && !child->isHidden()) {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 namespace fld_ent_detail {
@@ -50,19 +40,11 @@ EntSlot::EntSlot(QWidget* parent)
 
 void EntSlot::setContent(QWidget* content) {
     QWidget* old = m_content;
-    const bool hadFocus = old && old->isAncestorOf(QApplication::focusWidget());
     m_content = content;
     layout()->addWidget(content);
     if (old) {
         // Out of the tree at once; deleted later, since this may run inside a press on one of its buttons.
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
-    if (hadFocus) {
-        if (QWidget* stop = firstStop(content)) {
-            stop->setFocus(Qt::OtherFocusReason);
-        }
+        discardFor(old, content);
     }
 }
 

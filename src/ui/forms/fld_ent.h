@@ -47,7 +47,8 @@ namespace fld_ent_detail {
 
 /*
  * The control of a reference field: the chip of the linked record or the pick row, replaced whole when the
- * value is linked or unlinked. When the replaced content had the keyboard focus, the new one takes it.
+ * value is linked or unlinked. When the replaced content had the keyboard focus, the new one takes it. It
+ * holds the drop dialog its pick button showed, which closes with it.
  */
 class EntSlot final : public QWidget {
     Q_OBJECT
@@ -58,9 +59,11 @@ public:
 
     void setContent(QWidget* content);
     QWidget* content() const { return m_content; }
+    void holdPicker(DropHold picker) { m_picker = std::move(picker); }
 
 private:
     QWidget* m_content = nullptr;
+    DropHold m_picker;
 };
 
 // "Pick from dashboard" as an icon button when compact, else the primary "Pick {Kind}"; the kind's icon.
@@ -139,7 +142,7 @@ void fill(Store& store, Fld<T>& field, fld_ent_detail::EntSlot& slot,
     Store* const s = &store;
     Fld<T>* const self = &field;
     const QPointer<fld_ent_detail::EntSlot> where(&slot);
-    // A new value from the chip or the drop dialog; the dialog may outlive the field.
+    // A new value from the chip or the drop dialog, which closes with the slot.
     const auto take = [s, self, where, spec](const T& value) {
         if (!where) {
             return;
@@ -162,8 +165,11 @@ void fill(Store& store, Fld<T>& field, fld_ent_detail::EntSlot& slot,
             },
             spec->extra ? spec->extra(value) : nullptr));
     } else {
-        BtnBase* pick = fld_ent_detail::pickButton(store, spec->kind, spec->compact, [s, spec, take] {
-            s->notifier(dropModalProv).showSingle<T>(spec->convert, spec->kind, take, spec->pickValidator);
+        BtnBase* pick = fld_ent_detail::pickButton(store, spec->kind, spec->compact, [s, spec, take, where] {
+            if (where) {
+                where->holdPicker(s->notifier(dropModalProv)
+                                      .showSingle<T>(spec->convert, spec->kind, take, spec->pickValidator));
+            }
         });
         slot.setContent(fld_ent_detail::pickRow(spec->editor ? spec->editor(field) : nullptr, pick));
     }

@@ -301,9 +301,9 @@ void replaceControls(QWidget* row, QWidget* controls) {
         return;
     }
     layout->insertWidget(1, controls, 1, Qt::AlignTop);
-    // The old controls may hold the button whose press asked for new ones.
+    // The old controls may hold the button whose press asked for new ones, and the keyboard focus.
     if (QWidget* replaced = old->widget()) {
-        discard(replaced);
+        discardFor(replaced, controls);
     }
     delete old;
 }

@@ -142,7 +142,8 @@ private:
 
 // A row of an item list: the handle, the controls filling the width and the remove button, 10 apart.
 QWidget* itemRow(Store& store, QWidget* handle, QWidget* controls, std::function<void()> remove);
-// Replaces the controls of a row made by itemRow.
+// Replaces the controls of a row made by itemRow; the keyboard focus, when the old ones held it, goes to the
+// control at the same place in the new ones.
 void replaceControls(QWidget* row, QWidget* controls);
 // Puts the keyboard focus into the row's first text entry once the row is shown: a row added with "Add" is
 // typed into next.
@@ -155,8 +156,9 @@ template <typename T>
 struct ItemCtx final {
     // Changes the row's item and hands the whole list to the form.
     std::function<void(const std::function<void(T&)>& change)> edit;
-    // Makes the row's controls again from its item (a control that changes kind); answers the new controls.
-    std::function<QWidget*()> rebuild;
+    // Makes the row's controls again from its item (a control that changes kind); the keyboard focus stays
+    // at the same place in the row.
+    std::function<void()> rebuild;
 };
 
 /*
@@ -252,23 +254,23 @@ protected:
         }
         const size_t room = static_cast<size_t>(std::max(0, opts.maxRows - static_cast<int>(m_items.size())));
         const QPointer<FldListNoCols> self(this);
-        store()
-            .notifier(dropModalProv)
-            .template showMultiple<T>(
-                m_handles,
-                [self](const std::vector<T>& taken) {
-                    if (!self || taken.empty()) {
-                        return;
-                    }
-                    // The dialog hands them newest first.
-                    for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
-                        self->appendRow(*it);
-                    }
-                    self->report();
-                },
-                std::move(rejectIds),
-                [self](const T& item) { return self ? self->itemValidator(item) : std::nullopt; },
-                DropRoom{room, FldListText::full(opts.maxRows)});
+        m_picker = store()
+                       .notifier(dropModalProv)
+                       .template showMultiple<T>(
+                           m_handles,
+                           [self](const std::vector<T>& taken) {
+                               if (!self || taken.empty()) {
+                                   return;
+                               }
+                               // The dialog hands them newest first.
+                               for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+                                   self->appendRow(*it);
+                               }
+                               self->report();
+                           },
+                           std::move(rejectIds),
+                           [self](const T& item) { return self ? self->itemValidator(item) : std::nullopt; },
+                           DropRoom{room, FldListText::full(opts.maxRows)});
     }
 
     void reorder(int from, int slot) override {
@@ -392,15 +394,14 @@ private:
                     row->change(self->m_items[index]);
                     self->report();
                 },
-            .rebuild = [self, row]() -> QWidget* {
-                const int index = self->indexOf(row);
-                if (index < 0) {
-                    return nullptr;
-                }
-                QWidget* controls = self->buildItem(self->context(row), self->m_items[index]);
-                fld_list_detail::replaceControls(row->control(), controls);
-                return controls;
-            },
+            .rebuild =
+                [self, row] {
+                    const int index = self->indexOf(row);
+                    if (index >= 0) {
+                        fld_list_detail::replaceControls(
+                            row->control(), self->buildItem(self->context(row), self->m_items[index]));
+                    }
+                },
         };
     }
 
@@ -417,6 +418,8 @@ private:
     std::vector<Fld<T>*> m_rows;
     // Held while rows are still to be made.
     FormKey::Hold m_prepare;
+    // The drop dialog the list showed, which closes with it.
+    DropHold m_picker;
 };
 
 // One column of a list with columns: its label, its share of the width (none: its own width, 26 in the

@@ -174,12 +174,7 @@ std::vector<ListItemCol<ChargeItemModel>> FldChargeItems::cols() {
                          }
                          item.amt = 0;
                      });
-                     // The new toggle takes the keyboard focus the pressed one had.
-                     if (QWidget* controls = ctx.rebuild()) {
-                         if (auto* toggle = controls->findChild<BtnToggle*>()) {
-                             toggle->setFocus();
-                         }
-                     }
+                     ctx.rebuild();
                  },
                  toggleTip(isRate));
          }},

@@ -1,5 +1,6 @@
 #include "ui/modal/modal_overlay.h"
 
+#include "state/drop_modal.h"
 #include "state/menu_notifier.h"
 #include "ui/base/dis_action.h"
 #include "ui/modal/barrier.h"
@@ -108,6 +109,11 @@ bool ModalOverlay::closeTop() {
     }
     if (m_settings && store.read(settingsModalProv).shown) {
         store.notifier(settingsModalProv).hide();
+        return true;
+    }
+    // The drop dialog goes before the form that showed it, which stays as it was.
+    if (store.read(dropModalProv).shown) {
+        store.notifier(dropModalProv).close();
         return true;
     }
     // A minimised panel is out of the way already; Escape leaves it be.

@@ -21,9 +21,9 @@ class ModalManager;
  * nothing, presses reach the page beneath.
  *
  * Escape anywhere in the window drops the focus of a text field that has it, or else closes the topmost panel
- * (alert, calendar, help, settings, then the docked panel opened last); a field bound with DisAction keeps
- * the key to itself. The alert and the calendar take the keyboard focus when they show, so Escape closes them
- * rather than leaving a field beneath, and hand it back to where it was when they go.
+ * (alert, calendar, help, settings, the drop dialog, then the docked panel opened last); a field bound with
+ * DisAction keeps the key to itself. The alert and the calendar take the keyboard focus when they show, so
+ * Escape closes them rather than leaving a field beneath, and hand it back to where it was when they go.
  *
  * Panel bodies are shown through bodyViews(), where the views register the body classes they draw.
  */

@@ -406,9 +406,10 @@ void shootDrag(Store& store, MainApp& app, CanvasViewer* canvas, const Screens::
     settle(250);
 
     const auto name = [](const AnyRecord& record) { return record.name(); };
-    store.notifier(dropModalProv)
-        .showMultiple<QString>({{EntityKind::product, name}, {EntityKind::material, name}},
-                               [](const std::vector<QString>&) {}, {});
+    const DropHold picker =
+        store.notifier(dropModalProv)
+            .showMultiple<QString>({{EntityKind::product, name}, {EntityKind::material, name}},
+                                   [](const std::vector<QString>&) {}, {});
     int dropped = 0;
     for (ModuleItem* item : canvas->frame()->findChildren<ModuleItem*>()) {
         if (dropped < 3 &&
