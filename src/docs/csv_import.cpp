@@ -173,7 +173,7 @@ void readField(ImportRecord& out, ImportField field, const QString& raw, const M
         if (!blank) {
             const Res<qint64> value = readMoney(raw, money);
             out.price = value.value();
-            refuse(value.error());
+            refuse(value.isErr() ? value.error() : MoneyValidators::optionalNotNegative(out.price));
         }
         break;
     case ImportField::relation:
