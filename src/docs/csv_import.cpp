@@ -349,4 +349,10 @@ Plan plan(EntityKind kind, const Table& table, const Mapping& mapping, const Mon
     return out;
 }
 
+bool ownByDefault(const Table& table, const Mapping& mapping, const ImportRecord& row) {
+    return row.relation == RelationKind::own && !row.vendor && row.rowNo > 0 &&
+           row.rowNo <= static_cast<qsizetype>(table.rows.size()) &&
+           cell(table, row.rowNo - 1, mapping[ImportField::relation]).trimmed().isEmpty();
+}
+
 } // namespace CsvImport

@@ -80,6 +80,10 @@ struct Plan final {
 };
 Plan plan(EntityKind kind, const Table& table, const Mapping& mapping, const MoneyFormatState& money);
 
+// Whether the row (an address or person) becomes the company's own only because it names neither a vendor
+// nor a relation.
+bool ownByDefault(const Table& table, const Mapping& mapping, const ImportRecord& row);
+
 // Messages of the reading rules, beyond the forms' validators.
 inline QString notDateMsg() {
     return QStringLiteral("Not a date (dd/mm/yyyy hh:mm)");
