@@ -22,31 +22,49 @@ QString nameHeader(EntityKind kind) {
         [](const auto&) { return QStringLiteral("Name"); });
 }
 
-// The names a header column may give a field, in lower case: its label first.
+// The names a header column may give a field, in lower case and in order of preference: its label first,
+// then the words common exports use. A shop's product export has both a "Regular price" and a "Sale price"
+// (empty but for discounted items): the regular one is the unit price, the sale price is never taken.
 QStringList names(EntityKind kind, ImportField field) {
     QStringList out{label(kind, field).toLower()};
     switch (field) {
     case ImportField::created:
-        out << QStringLiteral("created") << QStringLiteral("date created");
+        out << QStringLiteral("created") << QStringLiteral("date created") << QStringLiteral("created at")
+            << QStringLiteral("creation date");
         break;
     case ImportField::name:
-        out << QStringLiteral("name");
+        out << QStringLiteral("name")
+            << EntityKindExt::toDisplayName(kind).toLower() + QStringLiteral(" name")
+            << QStringLiteral("product name") << QStringLiteral("item name") << QStringLiteral("full name")
+            << QStringLiteral("title") << QStringLiteral("product") << QStringLiteral("item");
         break;
     case ImportField::note:
-        out << QStringLiteral("notes");
+        out << QStringLiteral("notes") << QStringLiteral("description") << QStringLiteral("short description")
+            << QStringLiteral("comment") << QStringLiteral("comments");
         break;
     case ImportField::units:
-        out << QStringLiteral("unit") << QStringLiteral("measurement units");
+        out << QStringLiteral("unit") << QStringLiteral("measurement units")
+            << QStringLiteral("unit of measure") << QStringLiteral("uom");
         break;
     case ImportField::warnQty:
-        out << QStringLiteral("warning level") << QStringLiteral("warn stock level");
+        out << QStringLiteral("warning level") << QStringLiteral("warn stock level")
+            << QStringLiteral("low stock amount") << QStringLiteral("low stock threshold")
+            << QStringLiteral("reorder level") << QStringLiteral("reorder point");
         break;
     case ImportField::price:
-        out << QStringLiteral("price");
+        out << QStringLiteral("price") << QStringLiteral("regular price") << QStringLiteral("retail price")
+            << QStringLiteral("list price") << QStringLiteral("selling price")
+            << QStringLiteral("variant price");
         break;
     case ImportField::relation:
+        out << QStringLiteral("relationship");
+        break;
     case ImportField::vendor:
+        out << QStringLiteral("supplier") << QStringLiteral("company") << QStringLiteral("organization");
+        break;
     case ImportField::info:
+        out << QStringLiteral("address") << QStringLiteral("email") << QStringLiteral("e-mail")
+            << QStringLiteral("contact");
         break;
     }
     return out;
@@ -173,7 +191,7 @@ void readField(ImportRecord& out, ImportField field, const QString& raw, const M
         if (!blank) {
             const Res<qint64> value = readMoney(raw, money);
             out.price = value.value();
-            refuse(value.error());
+            refuse(value.isErr() ? value.error() : MoneyValidators::optionalNotNegative(out.price));
         }
         break;
     case ImportField::relation:
@@ -277,12 +295,20 @@ Res<Table> read(const QByteArray& bytes, EntityKind kind) {
 Mapping guess(EntityKind kind, const QStringList& header) {
     Mapping out;
     std::vector<bool> taken(static_cast<size_t>(header.size()), false);
+    QStringList lower;
+    for (const QString& column : header) {
+        lower << column.trimmed().toLower();
+    }
     for (const ImportField field : ImportRecordExt::fields(kind)) {
-        const QStringList accepted = names(kind, field);
-        for (qsizetype i = 0; i < header.size(); ++i) {
-            if (!taken[static_cast<size_t>(i)] && accepted.contains(header[i].trimmed().toLower())) {
-                out[field] = i;
-                taken[static_cast<size_t>(i)] = true;
+        // The most preferred name any free column has wins, wherever that column stands.
+        for (const QString& accepted : names(kind, field)) {
+            qsizetype found = -1;
+            for (qsizetype i = 0; i < lower.size() && found < 0; ++i) {
+                found = !taken[static_cast<size_t>(i)] && lower[i] == accepted ? i : -1;
+            }
+            if (found >= 0) {
+                out[field] = found;
+                taken[static_cast<size_t>(found)] = true;
                 break;
             }
         }
@@ -321,6 +347,12 @@ Plan plan(EntityKind kind, const Table& table, const Mapping& mapping, const Mon
         out.invalid += out.rows.back().isValid() ? 0 : 1;
     }
     return out;
+}
+
+bool ownByDefault(const Table& table, const Mapping& mapping, const ImportRecord& row) {
+    return row.relation == RelationKind::own && !row.vendor && row.rowNo > 0 &&
+           row.rowNo <= static_cast<qsizetype>(table.rows.size()) &&
+           cell(table, row.rowNo - 1, mapping[ImportField::relation]).trimmed().isEmpty();
 }
 
 } // namespace CsvImport

@@ -59,9 +59,9 @@ private:
     std::array<std::optional<qsizetype>, 9> m_columns{};
 };
 
-// Each of the kind's fields mapped to the first header column whose name (case and surrounding blanks
-// aside) is the field's label or a common name for it ("Price", "Unit", "Notes", …); a column fills one
-// field at most.
+// Each of the kind's fields mapped to the header column whose name (case and surrounding blanks aside) is
+// the field's label or, in order of preference, a name common exports use for it ("Product Name",
+// "Regular price", "Description", "Unit", …); a column fills one field at most.
 Mapping guess(EntityKind kind, const QStringList& header);
 
 // The data row at `index` of the table's rows read into a record. Texts are taken as they are, with the
@@ -79,6 +79,10 @@ struct Plan final {
     qsizetype invalid = 0;
 };
 Plan plan(EntityKind kind, const Table& table, const Mapping& mapping, const MoneyFormatState& money);
+
+// Whether the row (an address or person) becomes the company's own only because it names neither a vendor
+// nor a relation.
+bool ownByDefault(const Table& table, const Mapping& mapping, const ImportRecord& row);
 
 // Messages of the reading rules, beyond the forms' validators.
 inline QString notDateMsg() {

@@ -26,6 +26,9 @@ QString copyError() {
     return QStringLiteral("Could not save copy of attached file.");
 }
 
+// The longest name a copy can be written under: the copy is made beside it as "{name}.XXXXXX" first.
+constexpr qsizetype maxCopyNameBytes = Paths::maxNameBytes - 7;
+
 QString quoted(const QString& path) {
     return QLatin1Char('"') + path + QLatin1Char('"');
 }
@@ -234,6 +237,42 @@ ResV Files::ensureDir(const QString& path) {
                       QLatin1Char('.'));
     }
     return resOk();
+}
+
+Res<QString> Files::reserveFreeName(const QString& dir, const QString& name,
+                                    const std::function<bool(const QString&)>& taken) {
+    if (!Paths::isPlainName(name)) {
+        return resErr(Paths::fileNameErr(), QStringLiteral("refused file name: ") + name);
+    }
+    if (const ResV made = ensureDir(dir); made.isErr()) {
+        return made.upErr<QString>();
+    }
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    // A leading dot starts a hidden file's name, not an extension.
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    const QString base = name.left(name.size() - extension.size());
+    // Enough for every name a folder of attachments really holds; beyond it something else is wrong.
+    constexpr int maxTries = 10000;
+    for (int n = 1; n <= maxTries; ++n) {
+        const QString suffix = n == 1 ? QString() : QStringLiteral(" (%1)").arg(n);
+        QString stem = base;
+        while (!stem.isEmpty() && (stem + suffix + extension).toUtf8().size() > maxCopyNameBytes) {
+            stem.chop(stem.size() > 1 && stem.back().isLowSurrogate() ? 2 : 1);
+        }
+        const QString candidate = stem + suffix + extension;
+        const Res<QString> path = Paths::joinStored(dir, candidate);
+        if (path.isErr() || taken(candidate)) {
+            continue;
+        }
+        QFile reserved(*path.value());
+        if (reserved.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            return resOk(candidate);
+        }
+        if (!reserved.exists()) {
+            return resErr(copyError(), reserved.errorString());
+        }
+    }
+    return resErr(copyError(), QStringLiteral("no free name for ") + name + QStringLiteral(" in ") + dir);
 }
 
 FResV Files::upload(const QString& source, const QString& destination, bool resize, bool overwrite) {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 /*
@@ -34,6 +35,15 @@ struct Files final {
     // Creates the folder with its parents when missing.
     static ResV ensureDir(const QString& path);
 
+    // A name for a new file in the folder (made when missing): the name itself when it is free, else the
+    // first free "{base} ({n}){extension}" from n = 2 (photo (2).jpg), its base shortened so that a copy can
+    // be written under it. A name
+    // counts as free when `taken` does not claim it and no file of that name, in any letter case the system
+    // tells apart, is there; the name is then reserved at once by creating an empty file exclusively, so
+    // nothing else (another program, another copy of this one) can take it before it is written. The name
+    // must be a plain base name (Paths::isPlainName): the file stays in the folder.
+    static Res<QString> reserveFreeName(const QString& dir, const QString& name,
+                                        const std::function<bool(const QString&)>& taken);
     // Copies the source (refused as checkSource refuses it) to the destination, through processImg when
     // resizing. Without overwrite an existing destination is left as it is and the upload fails. The copy is
     // written with plain permissions (never executable), whatever the source's or a replaced file's.

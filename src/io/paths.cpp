@@ -34,8 +34,6 @@ QString join(const QString& dir, const QString& name) {
     return dir + QLatin1Char('/') + name;
 }
 
-constexpr qsizetype maxNameBytes = 255;
-
 // Device names Windows reserves in every folder, whatever extension follows them.
 bool isReservedDeviceName(const QString& name) {
     // "CON.txt" and "CON .txt" both name the device.

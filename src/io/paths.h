@@ -16,6 +16,9 @@
  * database must be base names, never paths.
  */
 struct Paths final {
+    // The longest file or folder name, in bytes of UTF-8.
+    static constexpr qsizetype maxNameBytes = 255;
+
     // {Documents}/Morvane
     static Res<QString> docs();
     // Every path of a company takes the company's name trimmed and checked by companyName().

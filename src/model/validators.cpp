@@ -10,17 +10,16 @@
 
 namespace {
 
-// Money above this many minor units cannot be stored exactly by every consumer of the amounts.
-constexpr qint64 moneyLimit = 9999999999999999;
-// Quantities and rates above this lose their decimals.
-constexpr double doubleLimit = 10000000000000000.0;
-
 QString mustBeMoreThanZero() {
     return QStringLiteral("Must be greater than zero");
 }
 
 QString cantBeZero() {
     return QStringLiteral("Can't be zero");
+}
+
+QString cantBeNegative() {
+    return QStringLiteral("Can't be negative");
 }
 
 // The IBAN lengths of the countries in the registry of ISO 13616.
@@ -71,6 +70,12 @@ bool unset(const std::optional<QDateTime>& date) {
 
 } // namespace
 
+namespace Limits {
+QString qtyText() {
+    return QStringLiteral("999,999,999,999.99");
+}
+} // namespace Limits
+
 namespace StringRules {
 Rule<QString> max(int length) {
     return [length](const QString& value) -> ValidationMsg {
@@ -97,6 +102,12 @@ Rule<qint64> moreThanZero() {
         return value <= 0 ? ValidationMsg(mustBeMoreThanZero()) : std::nullopt;
     };
 }
+
+Rule<qint64> notNegative() {
+    return [](const qint64& value) -> ValidationMsg {
+        return value < 0 ? ValidationMsg(cantBeNegative()) : std::nullopt;
+    };
+}
 } // namespace IntRules
 
 namespace DoubleRules {
@@ -115,6 +126,13 @@ Rule<double> notZero() {
     };
 }
 
+Rule<double> notNegative() {
+    return [](const double& value) -> ValidationMsg {
+        const std::optional<qint64> stored = DoubleExt::toHundredths(value);
+        return (stored ? *stored < 0 : value < 0) ? ValidationMsg(cantBeNegative()) : std::nullopt;
+    };
+}
+
 Rule<double> max(std::optional<double> bound) {
     return [bound](const double& value) -> ValidationMsg {
         if (bound && value > *bound) {
@@ -126,7 +144,14 @@ Rule<double> max(std::optional<double> bound) {
 
 Rule<double> limitMax() {
     return [](const double& value) -> ValidationMsg {
-        return value > doubleLimit ? ValidationMsg(QStringLiteral("Max value reached")) : std::nullopt;
+        const std::optional<qint64> stored = DoubleExt::toHundredths(value);
+        if (stored && *stored >= -Limits::qtyHundredths && *stored <= Limits::qtyHundredths) {
+            return std::nullopt;
+        }
+        if (value < 0) {
+            return QStringLiteral("Must be -") + Limits::qtyText() + QStringLiteral(" or more");
+        }
+        return QStringLiteral("Must be ") + Limits::qtyText() + QStringLiteral(" or less");
     };
 }
 
@@ -155,9 +180,16 @@ Rule<qint64> moreThanZero() {
     };
 }
 
+Rule<qint64> notNegative() {
+    return [](const qint64& value) -> ValidationMsg {
+        return value < 0 ? ValidationMsg(cantBeNegative()) : std::nullopt;
+    };
+}
+
 Rule<qint64> limit100Billion() {
     return [](const qint64& value) -> ValidationMsg {
-        return value > moneyLimit ? ValidationMsg(QStringLiteral("Too large")) : std::nullopt;
+        return value > Limits::money || value < -Limits::money ? ValidationMsg(QStringLiteral("Too large"))
+                                                               : std::nullopt;
     };
 }
 } // namespace MoneyRules
@@ -249,6 +281,10 @@ ValidationMsg hour12(const std::optional<qint64>& value) {
 ValidationMsg optionalMoreThanZero(const std::optional<qint64>& value) {
     return Validated<qint64>::optional(value).validate(IntRules::moreThanZero()).error();
 }
+
+ValidationMsg optionalNotNegative(const std::optional<qint64>& value) {
+    return Validated<qint64>::optional(value).validate(IntRules::notNegative()).error();
+}
 } // namespace IntValidators
 
 namespace DoubleValidators {
@@ -273,6 +309,17 @@ ValidationMsg requiredNotZero(const std::optional<double>& value) {
         .error();
 }
 
+ValidationMsg optionalNotNegative(const std::optional<double>& value) {
+    return Validated<double>::optional(value)
+        .validate(DoubleRules::notNegative())
+        .validate(DoubleRules::limitMax())
+        .error();
+}
+
+ValidationMsg optionalLevel(const std::optional<double>& value) {
+    return value == 0.0 ? std::nullopt : optionalMoreThanZero(value);
+}
+
 Validator<double> requiredMax(std::optional<double> qty) {
     return [qty](const std::optional<double>& value) {
         return Validated<double>::required(value)
@@ -295,6 +342,13 @@ ValidationMsg requiredNotZero(const std::optional<qint64>& value) {
 ValidationMsg requiredMoreThanZero(const std::optional<qint64>& value) {
     return Validated<qint64>::required(value)
         .validate(MoneyRules::moreThanZero())
+        .validate(MoneyRules::limit100Billion())
+        .error();
+}
+
+ValidationMsg optionalNotNegative(const std::optional<qint64>& value) {
+    return Validated<qint64>::optional(value)
+        .validate(MoneyRules::notNegative())
         .validate(MoneyRules::limit100Billion())
         .error();
 }

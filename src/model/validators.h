@@ -67,6 +67,19 @@ private:
     ValidationMsg m_error;
 };
 
+/*
+ * The largest values a record holds. Quantities and rates are stored as reals with two decimals: up to
+ * 999,999,999,999.99 every such value, and the sum or difference of any two of them, rounds back to its exact
+ * hundredths (a double carries 53 bits; the hundredths of 2e12 need 48, leaving room for the rounding of a
+ * sum). Money is a whole number of minor units; the largest amount leaves room for the sums of many.
+ */
+namespace Limits {
+inline constexpr qint64 qtyHundredths = 99999999999999;
+inline constexpr qint64 money = 9999999999999999;
+// The largest quantity as the messages print it: "999,999,999,999.99".
+QString qtyText();
+} // namespace Limits
+
 // The rules, grouped by the type of value they apply to. Money is a whole number of minor units.
 namespace StringRules {
 Rule<QString> max(int length);
@@ -75,13 +88,17 @@ Rule<QString> max(int length);
 namespace IntRules {
 Rule<qint64> between(qint64 upper);
 Rule<qint64> moreThanZero();
+Rule<qint64> notNegative();
 } // namespace IntRules
 
 namespace DoubleRules {
 Rule<double> moreThanZero();
 Rule<double> notZero();
+// Judged as stored: -0.004 is 0.00 and passes.
+Rule<double> notNegative();
 // Passes everything without a bound.
 Rule<double> max(std::optional<double> bound);
+// Beyond Limits::qtyHundredths either way, at the two decimals the value is stored with.
 Rule<double> limitMax();
 // A double as the messages print it: with its fraction, so 5 reads "5.0".
 QString text(double value);
@@ -90,6 +107,8 @@ QString text(double value);
 namespace MoneyRules {
 Rule<qint64> notZero();
 Rule<qint64> moreThanZero();
+Rule<qint64> notNegative();
+// Beyond Limits::money either way.
 Rule<qint64> limit100Billion();
 } // namespace MoneyRules
 
@@ -139,12 +158,17 @@ ValidationMsg requiredCurrencyMinorUnits(const std::optional<qint64>& value);
 ValidationMsg minute(const std::optional<qint64>& value);
 ValidationMsg hour12(const std::optional<qint64>& value);
 ValidationMsg optionalMoreThanZero(const std::optional<qint64>& value);
+ValidationMsg optionalNotNegative(const std::optional<qint64>& value);
 } // namespace IntValidators
 
 namespace DoubleValidators {
 ValidationMsg optionalMoreThanZero(const std::optional<double>& value);
 ValidationMsg requiredMoreThanZero(const std::optional<double>& value);
 ValidationMsg requiredNotZero(const std::optional<double>& value);
+// A stock count: nothing, 0 or more.
+ValidationMsg optionalNotNegative(const std::optional<double>& value);
+// A level where 0 stands for none: nothing, 0, or more than zero.
+ValidationMsg optionalLevel(const std::optional<double>& value);
 // A quantity taken from a box holding `qty`; without a quantity only the other rules apply.
 Validator<double> requiredMax(std::optional<double> qty);
 } // namespace DoubleValidators
@@ -152,6 +176,8 @@ Validator<double> requiredMax(std::optional<double> qty);
 namespace MoneyValidators {
 ValidationMsg requiredNotZero(const std::optional<qint64>& value);
 ValidationMsg requiredMoreThanZero(const std::optional<qint64>& value);
+// A catalogue price, where 0 stands for none: nothing, 0 or more.
+ValidationMsg optionalNotNegative(const std::optional<qint64>& value);
 } // namespace MoneyValidators
 
 /*

@@ -1,5 +1,6 @@
 #include "rules/invoice_ext.h"
 
+#include "model/validators.h"
 #include "rules/exact_math.h"
 
 namespace {
@@ -13,6 +14,11 @@ std::optional<qint64> hundredthsOrZero(const std::optional<double>& value) {
 std::optional<qint64> lineTotal(const std::optional<qint64>& price, const std::optional<qint64>& qty) {
     const auto product = qty ? ExactMath::mul(price.value_or(0), *qty) : std::nullopt;
     return product ? std::optional<qint64>(ExactMath::divRound(*product, 100)) : std::nullopt;
+}
+
+// An amount an invoice can hold: the forms' money limit, either way.
+bool holdable(qint64 amount) {
+    return amount >= -Limits::money && amount <= Limits::money;
 }
 
 } // namespace
@@ -49,7 +55,7 @@ ResV calc(InvoiceModel& invoice) {
         const auto qty = hundredthsOrZero(item.qty);
         const auto line = lineTotal(item.price, qty);
         const auto sum = line ? ExactMath::add(subtotal, *line) : std::nullopt;
-        if (!sum) {
+        if (!sum || !holdable(*sum)) {
             return resErr(tooLargeErr());
         }
         qtys.push_back(*qty);
@@ -71,7 +77,7 @@ ResV calc(InvoiceModel& invoice) {
             rates.emplace_back(*rate, amount);
         }
         const auto sum = ExactMath::add(total, amount);
-        if (!sum) {
+        if (!holdable(amount) || !sum || !holdable(*sum)) {
             return resErr(tooLargeErr());
         }
         total = *sum;

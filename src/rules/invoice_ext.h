@@ -18,11 +18,13 @@ Res<qint64> calcLineTotal(const LineItemModel& item);
 
 namespace InvoiceExt {
 
-// The message of an invoice whose figures do not fit a signed 64-bit count.
+// The message of an invoice whose figures do not fit a signed 64-bit count, or go beyond the largest amount
+// the forms accept (Limits::money).
 QString tooLargeErr();
 
 // Rounds the quantities and rates to their stored precision, then sets the subtotal, the amounts of the rate
-// charges and the total, in place. On failure the invoice is left as it was.
+// charges and the total, in place. Fails with tooLargeErr() when the subtotal, a charge or the total (also
+// on the way, in list order) goes beyond Limits::money. On failure the invoice is left as it was.
 ResV calc(InvoiceModel& invoice);
 
 } // namespace InvoiceExt

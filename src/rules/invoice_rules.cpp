@@ -1,6 +1,7 @@
 #include "rules/invoice_rules.h"
 
 #include "model/msg.h"
+#include "model/record_check.h"
 #include "rules/invoice_ext.h"
 #include "storage/item_queries.h"
 #include "storage/repo_gen.h"
@@ -64,11 +65,31 @@ void prepareLists(InvoiceModel& invoice) {
     }
 }
 
+// The first line or charge the record carries that breaks the forms' rules, named by its position.
+ResV checkItems(const InvoiceModel& invoice) {
+    const auto first = [](const auto& items, const QString& what, const auto& check) -> ResV {
+        if (!items) {
+            return resOk();
+        }
+        for (size_t i = 0; i < items->size(); ++i) {
+            if (const std::optional<QString> refused = check((*items)[i])) {
+                return resErr(what + QStringLiteral(" %1: ").arg(i + 1) + *refused);
+            }
+        }
+        return resOk();
+    };
+    const ResV lines = first(invoice.items, QStringLiteral("Line item"), RecordCheck::lineItem);
+    return lines.isErr() ? lines : first(invoice.charges, QStringLiteral("Charge"), RecordCheck::chargeItem);
+}
+
 } // namespace
 
 namespace InvoiceRules {
 
 ResV prepareForSave(InvoiceModel& invoice) {
+    if (const ResV checked = checkItems(invoice); checked.isErr()) {
+        return checked;
+    }
     const ResV calculated = InvoiceExt::calc(invoice);
     if (calculated.isErr()) {
         return calculated;
@@ -96,6 +117,9 @@ Res<InvoiceModel> update(Database& db, InvoiceModel invoice) {
                       QStringLiteral("update of an invoice without id"));
     }
     const qint64 id = *invoice.id;
+    if (const ResV checked = checkItems(invoice); checked.isErr()) {
+        return checked.upErr<InvoiceModel>();
+    }
     return txnRes(db, [&]() -> Res<InvoiceModel> {
         const Res<bool> archived = isArchived(db, id);
         if (archived.isErr()) {

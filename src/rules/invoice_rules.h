@@ -13,8 +13,10 @@
  */
 namespace InvoiceRules {
 
-// Totals (InvoiceExt::calc), then each line and charge numbered in list order and each linked line stripped
-// of a name of its own, so that the item query shows the linked record's current name.
+// The lines and charges checked as their forms check them (RecordCheck; the first refused one fails as
+// "Line item {n}: …" or "Charge {n}: …"), totals (InvoiceExt::calc), then each line and charge numbered in
+// list order and each linked line stripped of a name of its own, so that the item query shows the linked
+// record's current name.
 ResV prepareForSave(InvoiceModel& invoice);
 
 // The line items ("line_items"), then the charge items ("charge_items"), as the lists of their owner.
@@ -22,9 +24,10 @@ ItemLists itemLists(const InvoiceModel& invoice);
 
 // Prepared, then the invoice with both lists in one transaction.
 Res<InvoiceModel> add(Database& db, InvoiceModel invoice);
-// Prepared (a list the record does not carry is totalled as stored and left alone, except that stored rate
-// charges take their recomputed amounts), then the rows and the lists the record carries, in one transaction.
-// An archived invoice fails with "Archived invoices can't be edited."
+// Checked as add checks the lists it carries, then prepared (a list the record does not carry is totalled as
+// stored and left alone, except that stored rate charges take their recomputed amounts), then the rows and
+// the lists the record carries, in one transaction. An archived invoice fails with "Archived invoices can't
+// be edited."
 Res<InvoiceModel> update(Database& db, InvoiceModel invoice);
 // Stamps the archive moment and stores the names the lines show, working on the invoice as stored (re-read in
 // the transaction); charges and totals stay as they are. Answers the stored invoice with its lines and

@@ -1,6 +1,9 @@
 #include "rules/movement_repo.h"
 
+#include "model/double_ext.h"
 #include "model/msg.h"
+#include "model/record_check.h"
+#include "model/validators.h"
 #include "rules/exact_math.h"
 #include "rules/movement_ext.h"
 #include "storage/item_queries.h"
@@ -51,21 +54,6 @@ std::optional<QString> boxErr(const MovementItemModel& item, QSet<qint64>& seen)
     return std::nullopt;
 }
 
-// A quantity that is not above zero at its stored two decimals, or a negative box count, whatever the form
-// let through: such an item would raise stock where it takes it, or make boxes of negative content.
-std::optional<QString> amountErr(const MovementItemModel& item) {
-    if (item.qty) {
-        const auto hundredths = ExactMath::toHundredths(*item.qty);
-        if (!hundredths || *hundredths <= 0) {
-            return QStringLiteral("Quantity must be greater than zero.");
-        }
-    }
-    if (item.count && *item.count < 0) {
-        return QStringLiteral("Box count can't be negative.");
-    }
-    return std::nullopt;
-}
-
 // Every item's failure, one a line under the heading; success when none fails.
 template <typename Check>
 ResV listedItems(const QString& heading, const std::vector<MovementItemModel>& items, Check check) {
@@ -82,12 +70,19 @@ ResV listedItems(const QString& heading, const std::vector<MovementItemModel>& i
     return resOk();
 }
 
-// The quantities and counts of the items a save carries, under the save's own heading.
+// The quantities and counts of the items a save carries, whatever the form let through, under the save's own
+// heading: a quantity not above zero would raise stock where it takes it or make boxes of negative content,
+// one beyond the limit stock that two decimals no longer hold.
 ResV checkAmounts(const MovementModel& movement) {
     return movement.items
                ? listedItems(QStringLiteral("The movement can't be saved because of the following items:"),
-                             *movement.items, amountErr)
+                             *movement.items, RecordCheck::movementItem)
                : resOk();
+}
+
+// A moment to write, not the cleared date.
+bool stamped(const std::optional<QDateTime>& date) {
+    return date && date->isValid() && !DateTimeSqlExt::isEmpty(date);
 }
 
 QString onlyProcurementErr() {
@@ -132,14 +127,44 @@ ResV nameSourceBoxes(Database& db, qint64 id, std::vector<MovementItemModel>& it
     return resOk();
 }
 
-// The signed change as the bound argument of a stock statement: the quantity at its stored two decimals.
-std::optional<double> delta(double qty, MovementRepo::StockChange change) {
+// The signed change in hundredths: the quantity at its stored two decimals.
+std::optional<qint64> delta(double qty, MovementRepo::StockChange change) {
     const auto hundredths = ExactMath::toHundredths(qty);
     if (!hundredths) {
         return std::nullopt;
     }
-    const double amount = ExactMath::fromHundredths(*hundredths);
-    return change == MovementRepo::StockChange::add ? amount : -amount;
+    return change == MovementRepo::StockChange::add ? *hundredths : -*hundredths;
+}
+
+QString stockLimitErr() {
+    return QStringLiteral("Stock would go beyond ") + Limits::qtyText() +
+           QStringLiteral(", the largest quantity.");
+}
+
+// Changes the "qty" of the row by the hundredths, computed exactly from the stored value and written back
+// with two decimals, so that no rounding builds up; a result beyond the limit changes nothing and fails with
+// stockLimitErr(). A row that is not there is left alone.
+ResV changeQty(Database& db, const QString& table, qint64 id, qint64 change, const QString& failure) {
+    const auto rows =
+        db.query(QStringLiteral("SELECT qty FROM ") + table + QStringLiteral(" WHERE id = ?;"), {id});
+    if (rows.isErr()) {
+        return resErr(failure);
+    }
+    if (rows.value()->empty()) {
+        return resOk();
+    }
+    const std::optional<double> stored = SqlMapExt::dblDb(rows.value()->front(), QStringLiteral("qty"));
+    const std::optional<qint64> held = stored ? ExactMath::toHundredths(*stored) : std::optional<qint64>(0);
+    const std::optional<qint64> result = held ? ExactMath::add(*held, change) : std::nullopt;
+    if (!result || *result > Limits::qtyHundredths || *result < -Limits::qtyHundredths) {
+        return resErr(stockLimitErr());
+    }
+    if (db.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET qty = ? WHERE id = ?;"),
+                   {DoubleExt::hundredthsText(*result), id})
+            .isErr()) {
+        return resErr(failure);
+    }
+    return resOk();
 }
 
 } // namespace
@@ -193,9 +218,14 @@ Res<MovementModel> update(Database& db, MovementModel movement) {
         if (*stored.value() == MovementStatus::procured) {
             return resErr(procuredErr());
         }
-        // Procured means the stock has been applied; a save never applies it.
-        if (movement.status == MovementStatus::procured) {
+        // Procured means the stock has been applied; a save never applies it, nor stamps it.
+        if (movement.status == MovementStatus::procured || stamped(movement.procured)) {
             return resErr(onlyProcurementErr());
+        }
+        // The shipped stamp belongs to shipping (status() sets and clears it).
+        const std::optional<MovementStatus> status = movement.status ? movement.status : *stored.value();
+        if (stamped(movement.shipped) && status != MovementStatus::shipping) {
+            return resErr(QStringLiteral("Only a shipping movement has a shipped time."));
         }
         return EntityRepo::updateWithListsNoTxn(db, std::move(movement), lists);
     });
@@ -317,7 +347,7 @@ ResV validate(const MovementModel& movement) {
         *movement.items, [&](const MovementItemModel& item) {
             std::optional<QString> err = MovementItemExt::validate(item, movement);
             if (!err) {
-                err = amountErr(item);
+                err = RecordCheck::movementItem(item);
             }
             if (!err && MovementItemExt::isFromBox(item)) {
                 err = boxErr(item, seenBoxes);
@@ -413,14 +443,13 @@ ResV deductFromBox(Database& db, const BoxModel& box, const std::optional<double
     if (!box.id) {
         return resErr(missingBoxErr());
     }
-    const std::optional<double> change = qty ? delta(*qty, StockChange::deduct) : std::nullopt;
+    const std::optional<qint64> change = qty ? delta(*qty, StockChange::deduct) : std::nullopt;
     if (!change) {
         return resErr(boxDeductErr(), QStringLiteral("box deduction without a quantity that can be stored"));
     }
-    const Res<qint64> updated = db.execute(
-        QStringLiteral("UPDATE boxes SET qty = COALESCE(qty, 0) + ? WHERE id = ?;"), {*change, *box.id});
+    const ResV updated = changeQty(db, QStringLiteral("boxes"), *box.id, *change, boxDeductErr());
     if (updated.isErr()) {
-        return resErr(boxDeductErr());
+        return updated;
     }
     return updateInventory(db, box, qty, StockChange::deduct);
 }
@@ -434,13 +463,12 @@ ResV updateInventory(Database& db, const BoxModel& box, const std::optional<doub
     if (!qty || *qty == 0.0) {
         return resErr(QStringLiteral("Box content quantity is missing."));
     }
-    const std::optional<double> amount = delta(*qty, change);
-    if (!amount || db.execute(QStringLiteral("UPDATE inventory SET qty = COALESCE(qty, 0) + ? WHERE id = ?;"),
-                              {*amount, *box.inventory->id})
-                       .isErr()) {
-        return resErr(QStringLiteral("Couln't update stock count for catalogue item."));
+    const QString failure = QStringLiteral("Couln't update stock count for catalogue item.");
+    const std::optional<qint64> amount = delta(*qty, change);
+    if (!amount) {
+        return resErr(failure);
     }
-    return resOk();
+    return changeQty(db, QStringLiteral("inventory"), *box.inventory->id, *amount, failure);
 }
 
 } // namespace MovementRepo

@@ -18,12 +18,14 @@
 namespace MovementRepo {
 
 // Pending without stamps, with its flow, its item rows numbered and linked items stored without a text of
-// their own. Items whose quantity is not above zero or whose box count is negative are refused, listed as
-// validate() lists them.
+// their own. Items whose quantity is not above zero or beyond the limit, or whose box count is negative, are
+// refused (RecordCheck::movementItem), listed as validate() lists them.
 Res<MovementModel> add(Database& db, MovementModel movement);
 // The rows and, when the record carries an item list, the items replaced by it, checked as add() checks
 // them. A procured movement is an immutable log entry: "Procured movements can't be edited."; a save that
-// would set procured is refused as status() refuses it.
+// would set procured, or carries a procured time, is refused as status() refuses it; a shipped time only goes
+// with the shipping status (the record's, else the stored one): "Only a shipping movement has a shipped
+// time."
 Res<MovementModel> update(Database& db, MovementModel movement);
 // The movement with its joins and items, its flow applied; success with nothing when no movement has the id.
 Res<MovementModel> info(Database& db, qint64 id);
@@ -57,6 +59,9 @@ ResV splitBox(Database& db, const MovementItemModel& item, const std::optional<B
               const BoxModel& box);
 ResV transferBox(Database& db, const MovementModel& movement, const BoxModel& box);
 ResV removeBox(Database& db, const FileProv& files, const BoxModel& box);
+// The box's and the stock's quantities change exactly, at two decimals; a stock that would go beyond the
+// limit (Limits::qtyHundredths) fails the procurement: "Stock would go beyond 999,999,999,999.99, the largest
+// quantity."
 ResV deductFromBox(Database& db, const BoxModel& box, const std::optional<double>& qty);
 
 enum class StockChange { add, deduct };

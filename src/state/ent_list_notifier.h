@@ -45,14 +45,15 @@ public:
     using Async = typename ListMixin<T>::Async;
     static constexpr EntityKind kind = T::entityKind;
 
-    // Companies are fetched again instead, so that they show in the facade's order and numbering.
+    // Companies are fetched again instead, so that they show in the facade's order and numbering. A list
+    // narrowed by links, filters, a search or a range takes the record only when it holds it (matches).
     void add(const T& record) override {
         if (!this->list()) {
             return;
         }
         if constexpr (kind == EntityKind::company) {
             reset();
-        } else {
+        } else if (matches(record)) {
             ListMixin<T>::add(record);
         }
     }
@@ -98,6 +99,31 @@ protected:
 
 private:
     void watchReq(Ref& ref) { applyReq(watchReqState(ref)); }
+
+    // Whether the list's request selects the stored record: its range here, its links, filters and search
+    // by asking the facade for the one row at the record's place in the list order (the page just before a
+    // row that would follow it). A record the facade cannot be asked about is taken as the list would show
+    // it unnarrowed.
+    bool matches(const T& record) {
+        const ListReq& req = this->m_req;
+        const bool narrowed = !req.links.empty() || !req.filters.empty() || req.text || req.from || req.to;
+        if (!narrowed || !record.id || !record.created) {
+            return true;
+        }
+        if ((req.from && *record.created < *req.from) || (req.to && !(*record.created < *req.to))) {
+            return false;
+        }
+        ListReq probe = req.copy();
+        probe.limit = 1;
+        probe.before = record.created;
+        probe.beforeId = *record.id + 1;
+        const Res<std::vector<T>> found = fetch(probe);
+        if (found.isErr()) {
+            logger().error(*found.error());
+            return false;
+        }
+        return found.hasValue() && !found.value()->empty() && found.value()->front().id == record.id;
+    }
 
     // The request state becomes the request of the first page.
     void applyReq(const ReqState& state) {

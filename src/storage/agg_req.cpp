@@ -7,6 +7,23 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Money is summed in two parts, the amounts divided by this and their remainders, so that no SQL sum can
+// overflow however large the stored amounts are; the parts are put together with checked arithmetic.
+constexpr qint64 mnySplit = 1000000000;
+
+// The two parts back as one sum, or nothing when it does not fit.
+std::optional<qint64> mnyFromParts(qint64 high, qint64 rest) {
+    qint64 out = 0;
+    if (__builtin_mul_overflow(high, mnySplit, &out) || __builtin_add_overflow(out, rest, &out)) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+} // namespace
+
 AggReq AggReq::forKind(EntityKind kind) {
     switch (kind) {
     case EntityKind::payment:
@@ -51,9 +68,12 @@ Aggregate toAgg(const Row& row, std::optional<AggKind> kind, const std::optional
     case AggKind::dbl:
         out.dbl = SqlMapExt::dblDb(row, u"agg"_s);
         break;
-    case AggKind::mny:
-        out.mny = SqlMapExt::intDb(row, u"agg"_s);
+    case AggKind::mny: {
+        const std::optional<qint64> high = SqlMapExt::intDb(row, u"agg"_s);
+        const std::optional<qint64> rest = SqlMapExt::intDb(row, u"agg_rest"_s);
+        out.mny = high && rest ? mnyFromParts(*high, *rest) : high;
         break;
+    }
     }
     return out;
 }
@@ -61,6 +81,10 @@ Aggregate toAgg(const Row& row, std::optional<AggKind> kind, const std::optional
 } // namespace AggSqlExt
 
 namespace EntityAgg {
+
+QString tooLargeErr() {
+    return u"The sum is too large to show."_s;
+}
 
 BoundSql sql(const ListReq& req, const AggReq& aggReq) {
     QStringList joinedTables;
@@ -81,7 +105,11 @@ BoundSql sql(const ListReq& req, const AggReq& aggReq) {
     const QString table = EntityKindExt::toTable(aggReq.kind);
     QStringList exprs{aggReq.joins.empty() ? u"COUNT(1) AS count"_s
                                            : u"COUNT(DISTINCT "_s + table + u".id) AS count"_s};
-    if (aggReq.column) {
+    if (aggReq.column && aggReq.aggKind == AggKind::mny) {
+        const QString split = QString::number(mnySplit);
+        exprs << u"SUM("_s + *aggReq.column + u" / "_s + split + u") AS agg"_s
+              << u"SUM("_s + *aggReq.column + u" % "_s + split + u") AS agg_rest"_s;
+    } else if (aggReq.column) {
         exprs << u"SUM("_s + *aggReq.column + u") AS agg"_s;
     }
     QString text = Sql(table, EntityKindExt::toPrefix(aggReq.kind))
@@ -100,7 +128,12 @@ Res<Aggregate> agg(Database& db, const ListReq& req, const AggReq& aggReq) {
     if (rows.value()->empty()) {
         return resNull();
     }
-    return resOk(AggSqlExt::toAgg(rows.value()->front(), aggReq.aggKind, aggReq.label));
+    const Row& row = rows.value()->front();
+    Aggregate out = AggSqlExt::toAgg(row, aggReq.aggKind, aggReq.label);
+    if (aggReq.aggKind == AggKind::mny && SqlMapExt::intDb(row, u"agg"_s) && !out.mny) {
+        return resErr(tooLargeErr());
+    }
+    return resOk(std::move(out));
 }
 
 } // namespace EntityAgg

@@ -42,7 +42,9 @@ struct AggReq final {
 };
 
 namespace AggSqlExt {
-// Reads "count" and, by kind, the sum "agg".
+// Reads "count" and, by kind, the sum "agg"; a money sum comes in two parts, "agg" (the sum of the amounts
+// divided by 10^9) and "agg_rest" (of their remainders), put together here, and is nothing when the whole
+// does not fit.
 Aggregate toAgg(const Row& row, std::optional<AggKind> kind, const std::optional<QString>& label);
 } // namespace AggSqlExt
 
@@ -51,7 +53,10 @@ Aggregate toAgg(const Row& row, std::optional<AggKind> kind, const std::optional
  * links, filters, search and range, without order or limit.
  */
 namespace EntityAgg {
+// "The sum is too large to show.": a money sum beyond a signed 64-bit count.
+QString tooLargeErr();
 BoundSql sql(const ListReq& req, const AggReq& aggReq);
-// Success with nothing when the statement answers no row.
+// Success with nothing when the statement answers no row. Money is summed so that SQLite never overflows;
+// a sum that does not fit fails with tooLargeErr().
 Res<Aggregate> agg(Database& db, const ListReq& req, const AggReq& aggReq);
 } // namespace EntityAgg

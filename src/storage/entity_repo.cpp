@@ -47,6 +47,9 @@ ResV EntityRepo::addItems(Database& db, const ItemList& items, qint64 ownerId) {
 }
 
 ResV EntityRepo::updateInventory(Database& db, const InventoryModel& inventory, qint64 ownerId) {
+    if (const std::optional<QString> refused = RecordCheck::inventory(inventory)) {
+        return resErr(*refused);
+    }
     const Res<qint64> changed = Repo::updateRow(db, inventoryTable(), ownerId, inventory.toMap());
     if (changed.isErr()) {
         return resErr(QStringLiteral("Couldn't update Inventory in database."));

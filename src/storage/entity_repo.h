@@ -2,6 +2,7 @@
 
 #include "core/res.h"
 #include "model/msg.h"
+#include "model/record_check.h"
 #include "model/records.h"
 #include "storage/database.h"
 #include "storage/dto.h"
@@ -97,6 +98,9 @@ struct EntityRepo final {
 
     template <EntityRecord T>
     static Res<T> addNoTxn(Database& db, T record, const AfterStep<T>& after = {}) {
+        if (const std::optional<QString> refused = RecordCheck::record(record)) {
+            return resErr(*refused);
+        }
         Res<T> added = addEntity(db, record);
         if (added.isErr()) {
             return added;
@@ -124,7 +128,8 @@ struct EntityRepo final {
     }
 
     // The record, its row and its inventory row (the record's inventory, or an empty one); the record comes
-    // back holding the stored inventory.
+    // back holding the stored inventory. Records whose quantities or money break the forms' rules
+    // (RecordCheck) are refused before anything is written, here and in every add and update below.
     template <InventoryRecord T>
     static Res<T> addWithInventoryTxn(Database& db, T record) {
         return txnRes(db, [&] { return addWithInventoryNoTxn(db, std::move(record)); });
@@ -133,6 +138,9 @@ struct EntityRepo final {
     template <InventoryRecord T>
     static Res<T> addWithInventoryNoTxn(Database& db, T record) {
         InventoryModel inventory = record.inventory.value_or(InventoryModel{});
+        if (const std::optional<QString> refused = RecordCheck::inventory(inventory)) {
+            return resErr(*refused);
+        }
         return addNoTxn<T>(db, std::move(record), [&db, inventory](T& stored) mutable -> ResV {
             inventory.entity = stored.toEnt();
             const Dto dto = Dto::insert(inventory.toMap(), inventoryTable());
@@ -205,6 +213,9 @@ struct EntityRepo final {
     // had anything to write and an after step was given.
     template <EntityRecord T>
     static Res<T> updateNoTxn(Database& db, T record, const AfterStep<T>& after = {}) {
+        if (const std::optional<QString> refused = RecordCheck::record(record)) {
+            return resErr(*refused);
+        }
         const Res<T> entity = updateEntity(db, record);
         if (entity.isErr()) {
             return entity;

@@ -41,23 +41,46 @@ Res<FileModel> FileRepo::add(Database& db, const FileProv& files, FileModel file
     }
     const QString pickedName = QFileInfo(picked).fileName();
     file.path = file.kind == FileKind::code ? Uuid::v7() + extensionOf(pickedName) : pickedName;
-    std::optional<QString> copied;
-    Res<FileModel> added = Repo::addFileTxn(db, std::move(file), [&](FileModel& stored) -> ResV {
-        const Res<QString> destination = files.resolveFile(stored);
-        if (destination.isErr()) {
-            return destination.upErr<Unit>();
-        }
-        // Inside the transaction: a failed copy (one of that name already there) rolls the row back.
-        const ResV uploaded =
-            Files::uploadNow(picked, *destination.value(), Files::isImagePath(picked), false);
-        if (uploaded.isOk()) {
-            copied = *destination.value();
-        }
-        return uploaded;
-    });
-    // A copy whose row did not commit would block every later attachment of that name.
-    if (added.isErr() && copied) {
-        Files::deleteFile(*copied);
+    // The copy's path once its name is reserved: an empty file only this attachment writes.
+    std::optional<QString> reserved;
+    Res<FileModel> added = Repo::addFileTxn(
+        db, std::move(file),
+        [&](FileModel& row) -> ResV {
+            if (const ResV readable = Files::checkSource(picked); readable.isErr()) {
+                return readable;
+            }
+            // Every record of a kind shares one folder, so a name another attachment has is given a free
+            // variant (photo (2).jpg) rather than refused; names of stored rows count as taken even when
+            // their copy has gone, so that no two rows share a copy.
+            FileModel probe = row;
+            const Res<QString> wanted = files.resolveFile(probe);
+            if (wanted.isErr()) {
+                return wanted.upErr<Unit>();
+            }
+            const QString dir = QFileInfo(*wanted.value()).path();
+            const Res<QString> name = Files::reserveFreeName(dir, *row.path, [&db](const QString& candidate) {
+                const auto rows = db.query(
+                    QStringLiteral("SELECT 1 AS taken FROM files WHERE src = ? LIMIT 1;"), {candidate});
+                return rows.isErr() || !rows.value()->empty();
+            });
+            if (name.isErr()) {
+                return name.upErr<Unit>();
+            }
+            row.path = *name.value();
+            reserved = QFileInfo(dir + QLatin1Char('/') + *name.value()).filePath();
+            return resOk();
+        },
+        [&](FileModel& stored) -> ResV {
+            const Res<QString> destination = files.resolveFile(stored);
+            if (destination.isErr()) {
+                return destination.upErr<Unit>();
+            }
+            // Inside the transaction: a failed copy rolls the row back.
+            return Files::uploadNow(picked, *destination.value(), Files::isImagePath(picked), true);
+        });
+    // A reserved name whose row did not commit would stand empty in the folder.
+    if (added.isErr() && reserved) {
+        Files::deleteFile(*reserved);
     }
     return added;
 }

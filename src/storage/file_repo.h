@@ -13,8 +13,10 @@
  * together, each change in one transaction (a failed disk step rolls the row back). Nothing on disk is
  * renamed or deleted before the row's change is committed, and a copy made for a row that did not commit is
  * removed again. Attachments keep the
- * picked file's name; codes get a new version 7 UUID name with the picked extension. Holds no state; the
- * file service resolves stored names to paths.
+ * picked file's name, or, when a file or row of that name is in the folder already (every record of a kind
+ * shares one), the first free "{name} ({n}){extension}", reserved inside the row's transaction
+ * (Files::reserveFreeName); existing copies never move. Codes get a new version 7 UUID name with the picked
+ * extension. Holds no state; the file service resolves stored names to paths.
  */
 struct FileRepo final {
     // The record carries the picked file's path in `path`, its kind and its owner. The stored record comes

@@ -34,8 +34,12 @@ Res<qint64> Repo::updateRow(Database& db, const QString& table, const std::optio
     return changed;
 }
 
-Res<FileModel> Repo::addFileTxn(Database& db, FileModel file, const AfterStep<FileModel>& after) {
+Res<FileModel> Repo::addFileTxn(Database& db, FileModel file, const AfterStep<FileModel>& before,
+                                const AfterStep<FileModel>& after) {
     return txnRes(db, [&]() -> Res<FileModel> {
+        if (const ResV prepared = before(file); prepared.isErr()) {
+            return prepared.upErr<FileModel>();
+        }
         Res<FileModel> added = add(db, filesTable(), std::move(file));
         if (added.isErr()) {
             return added;

@@ -75,8 +75,10 @@ struct Repo final {
         return resOk(read(rows.value()->front()));
     }
 
-    // Inserts a row of "files", then runs the step, in one transaction.
-    static Res<FileModel> addFileTxn(Database& db, FileModel file, const AfterStep<FileModel>& after);
+    // Runs the first step on the record, inserts it as a row of "files", then runs the last step, in one
+    // transaction.
+    static Res<FileModel> addFileTxn(Database& db, FileModel file, const AfterStep<FileModel>& before,
+                                     const AfterStep<FileModel>& after);
     // Writes a row of "files", then runs the step, in one transaction.
     static Res<FileModel> updateFileTxn(Database& db, FileModel file, const AfterStep<FileModel>& after);
     static ResV deleteFile(Database& db, qint64 id);

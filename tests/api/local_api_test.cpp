@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sys/file.h>
 
 using namespace Qt::StringLiterals;
@@ -485,6 +486,211 @@ TEST_F(ApiTest, RulesRunThroughTheFacade) {
     ASSERT_TRUE(sum.hasValue()) << sum.errorText().toStdString();
     EXPECT_EQ(sum.value()->count, 2);
     EXPECT_EQ(sum.value()->mny, 425);
+}
+
+// Every rule of the forms on quantities, money and a movement's stamps holds for a caller without the forms:
+// each case writes through the facade, is refused with its message, and leaves the stored rows as they were.
+TEST_F(ApiTest, QuantitiesAndMoneyBreakingTheFormsRulesAreRefusedWithoutTheForms) {
+    const ProductModel chair = add(product(u"Chair"_s));
+    BoxModel box;
+    box.name = u"Box A"_s;
+    box.addr = headquarters();
+    box.inventory = chair.inventory;
+    box.qty = 3;
+    const BoxModel storedBox = add(box);
+    PaymentModel payment;
+    payment.name = u"Card"_s;
+    payment.amt = 250;
+    const PaymentModel storedPayment = add(payment);
+    const MovementModel storedMovement = add([&] {
+        MovementModel rec;
+        rec.name = u"Delivery"_s;
+        rec.addrTo = headquarters();
+        return rec;
+    }());
+    ASSERT_EQ(m_api.setMovementStatus(*storedMovement.id, MovementStatus::shipping).value(), 1);
+
+    const QString most = u"Must be 999,999,999,999.99 or less."_s;
+    const QString positive = u"Must be greater than zero."_s;
+    const auto withBox = [&](std::function<void(BoxModel&)> edit) {
+        BoxModel rec = box;
+        edit(rec);
+        return rec;
+    };
+    const auto withInventory = [&](std::function<void(InventoryModel&)> edit) {
+        ProductModel rec = product(u"Desk"_s);
+        edit(*rec.inventory);
+        return rec;
+    };
+    const auto withPayment = [&](qint64 amt) {
+        PaymentModel rec = payment;
+        rec.amt = amt;
+        return rec;
+    };
+    const auto withLines = [](std::vector<LineItemModel> lines, std::vector<ChargeItemModel> charges = {}) {
+        InvoiceModel rec;
+        rec.name = u"INV-9"_s;
+        rec.items = std::move(lines);
+        rec.charges = std::move(charges);
+        return rec;
+    };
+    const auto charge = [](std::optional<double> rate, std::optional<qint64> amt) {
+        ChargeItemModel item;
+        item.name = u"Fee"_s;
+        item.rate = rate;
+        item.amt = amt;
+        return item;
+    };
+    const auto movementOf = [&](double qty) {
+        MovementModel rec;
+        rec.name = u"Delivery"_s;
+        rec.addrTo = headquarters();
+        MovementItemModel item;
+        item.link = chair.inventory;
+        item.kind = EntityKind::product;
+        item.content = u"Chairs"_s;
+        item.qty = qty;
+        rec.items = std::vector{item};
+        return rec;
+    };
+    const auto stamped = [&](std::function<void(MovementModel&)> edit) {
+        MovementModel rec;
+        rec.id = storedMovement.id;
+        edit(rec);
+        return rec;
+    };
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 beyondMoney = 10000000000000000;
+
+    struct Case final {
+        const char* what;
+        std::function<ResV()> write;
+        QString error;
+    };
+    const auto addOf = [this](auto record) {
+        return [this, record]() -> ResV {
+            const auto done = m_api.add<decltype(record)>(record);
+            return done.isErr() ? done.template upErr<Unit>() : resOk();
+        };
+    };
+    const auto updateOf = [this](auto record) {
+        return [this, record]() -> ResV {
+            const auto done = m_api.update<decltype(record)>(record);
+            return done.isErr() ? done.template upErr<Unit>() : resOk();
+        };
+    };
+    const auto boxEdit = [&](double qty) {
+        BoxModel rec = storedBox;
+        rec.qty = qty;
+        return rec;
+    };
+    const auto productEdit = [&](double qty) {
+        ProductModel rec = chair;
+        rec.inventory->qty = qty;
+        return rec;
+    };
+    const std::vector<Case> cases{
+        {"box of -5", addOf(withBox([](BoxModel& b) { b.qty = -5; })), u"Qty: "_s + positive},
+        {"box of 0.004", addOf(withBox([](BoxModel& b) { b.qty = 0.004; })), u"Qty: "_s + positive},
+        {"box of 1e15", addOf(withBox([](BoxModel& b) { b.qty = 1e15; })), u"Qty: "_s + most},
+        {"box count -1", addOf(withBox([](BoxModel& b) { b.count = -1; })),
+         u"Box Count: Can't be negative."_s},
+        {"box updated to -1", updateOf(boxEdit(-1)), u"Qty: "_s + positive},
+        {"stock -3.5", addOf(withInventory([](InventoryModel& i) { i.qty = -3.5; })),
+         u"Stock: Can't be negative."_s},
+        {"stock updated to 1e15", updateOf(productEdit(1e15)), u"Stock: "_s + most},
+        {"warning level 0.004", addOf(withInventory([](InventoryModel& i) { i.warnQty = 0.004; })),
+         u"Warning Stock Level: "_s + positive},
+        {"price -1", addOf(withInventory([](InventoryModel& i) { i.price = -1; })),
+         u"Unit Price: Can't be negative."_s},
+        {"price 1e16", addOf(withInventory([&](InventoryModel& i) { i.price = beyondMoney; })),
+         u"Unit Price: Too large."_s},
+        {"payment 1e16", addOf(withPayment(beyondMoney)), u"Amount: Too large."_s},
+        {"payment -1e16", addOf(withPayment(-beyondMoney)), u"Amount: Too large."_s},
+        {"payment 0", addOf(withPayment(0)), u"Amount: Can't be zero."_s},
+        {"payment updated to 1e16", updateOf([&] {
+             PaymentModel rec = storedPayment;
+             rec.amt = beyondMoney;
+             return rec;
+         }()),
+         u"Amount: Too large."_s},
+        {"line of 0.004", addOf(withLines({line(u"Desk"_s, 100, 0.004)})),
+         u"Line item 1: Qty: "_s + positive},
+        {"line of 1e15", addOf(withLines({line(u"Desk"_s, 100, 1), line(u"Lamp"_s, 100, 1e15)})),
+         u"Line item 2: Qty: "_s + most},
+        {"line price 1e16", addOf(withLines({line(u"Desk"_s, beyondMoney, 1)})),
+         u"Line item 1: Price: Too large."_s},
+        {"line price -5", addOf(withLines({line(u"Desk"_s, -5, 1)})),
+         u"Line item 1: Price: Must be greater then zero."_s},
+        {"rate 1e15", addOf(withLines({line(u"Desk"_s, 100, 1)}, {charge(1e15, std::nullopt)})),
+         u"Charge 1: Rate: "_s + most},
+        {"fixed charge 1e16",
+         addOf(withLines({line(u"Desk"_s, 100, 1)}, {charge(std::nullopt, beyondMoney)})),
+         u"Charge 1: Amount: Too large."_s},
+        {"total beyond the limit",
+         addOf(withLines({line(u"Desk"_s, 9000000000000000, 1), line(u"Lamp"_s, 9000000000000000, 1)})),
+         u"The invoice's amounts are too large to be calculated."_s},
+        {"movement item of 1e15", addOf(movementOf(1e15)),
+         u"Unable to procure items, the source address of the following items are not located at the "
+         u"Origin:\n - Chairs: Qty: "_s +
+             most},
+        {"procured time on a shipping movement",
+         updateOf(stamped([&](MovementModel& m) { m.procured = now; })),
+         u"Only procurement can mark a movement procured."_s},
+        {"shipped time on a pending movement", updateOf(stamped([&](MovementModel& m) {
+             m.status = MovementStatus::pending;
+             m.shipped = now;
+         })),
+         u"Only a shipping movement has a shipped time."_s},
+    };
+    const qint64 entities = count(u"entities"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.write().error(), c.error);
+        EXPECT_EQ(count(u"entities"_s), entities);
+    }
+    EXPECT_EQ(m_api.get<BoxModel>(*storedBox.id).value()->qty, 3);
+    EXPECT_EQ(m_api.get<ProductModel>(*chair.id).value()->inventory->qty, 4);
+    EXPECT_EQ(m_api.get<PaymentModel>(*storedPayment.id).value()->amt, 250);
+    const MovementModel shipping = *m_api.get<MovementModel>(*storedMovement.id).value();
+    EXPECT_EQ(shipping.status, MovementStatus::shipping);
+    EXPECT_FALSE(shipping.procured);
+
+    // The largest values are accepted.
+    EXPECT_TRUE(addOf(withBox([](BoxModel& b) { b.qty = 999999999999.99; }))().isOk());
+    EXPECT_TRUE(addOf(withPayment(-9999999999999999))().isOk());
+}
+
+// Sums of money never overflow in SQLite: amounts stored before the limit (or by another program) are summed
+// exactly when the sum fits, and a sum that does not fit says so.
+TEST_F(ApiTest, PaymentSumsAreExactOrSayTheyAreTooLarge) {
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    std::vector<qint64> ids;
+    for (int i = 0; i < 3; ++i) {
+        PaymentModel payment;
+        payment.name = u"Card"_s;
+        payment.amt = 1;
+        ids.push_back(*add(payment).id);
+    }
+    const auto setAmounts = [&](std::vector<qint64> amounts) {
+        for (size_t i = 0; i < ids.size(); ++i) {
+            ASSERT_TRUE(
+                db().execute(u"UPDATE payments SET amt = ? WHERE id = ?;"_s, {amounts[i], ids[i]}).isOk());
+        }
+    };
+    // Each amount fits, the running sum of a plain SUM does not.
+    setAmounts({most, most, -most});
+    const Res<Aggregate> fits = m_api.getAggregate(ListReq(), EntityKind::payment);
+    ASSERT_TRUE(fits.hasValue()) << fits.errorText().toStdString();
+    EXPECT_EQ(fits.value()->mny, most);
+    EXPECT_EQ(fits.value()->count, 3);
+
+    setAmounts({most, most, most});
+    EXPECT_EQ(m_api.getAggregate(ListReq(), EntityKind::payment).error(), u"The sum is too large to show."_s);
+    setAmounts({-most, -most, -most});
+    EXPECT_EQ(m_api.getAggregate(ListReq(), EntityKind::payment).error(), u"The sum is too large to show."_s);
+    setAmounts({-1999999999, 1, -5});
+    EXPECT_EQ(m_api.getAggregate(ListReq(), EntityKind::payment).value()->mny, -2000000003);
 }
 
 TEST_F(ApiTest, TheCreationTimeMayChangeButNeverBeCleared) {

@@ -242,6 +242,54 @@ TEST_F(CsvImportTest, RelationsReadFromTheirColumnOrFromTheVendor) {
     EXPECT_EQ(plan.rows[4].relation, RelationKind::own);
 }
 
+// Headers as other programs write them: the words common exports use are recognised, and of a shop's product
+// export (51 columns) the regular price is taken as the unit price, never the sale price standing before it.
+TEST_F(CsvImportTest, HeadersOfCommonExportsAreRecognised) {
+    const QStringList shopExport =
+        u"ID,Type,SKU,Name,Published,Is featured?,Visibility in catalog,Short description,Description,"
+        u"Date sale price starts,Date sale price ends,Tax status,Tax class,In stock?,Stock,Low stock amount,"
+        u"Backorders allowed?,Sold individually?,Weight (kg),Length (cm),Width (cm),Height (cm),"
+        u"Allow customer reviews?,Purchase note,Sale price,Regular price,Categories,Tags,Shipping "
+        u"class,Images,"
+        u"Download limit,Download expiry days,Parent,Grouped products,Upsells,Cross-sells,External URL,"
+        u"Button text,Position,Attribute 1 name,Attribute 1 value(s),Attribute 1 visible,Attribute 1 global,"
+        u"Attribute 2 name,Attribute 2 value(s),Attribute 2 visible,Attribute 2 global,Meta: a,Meta: b,"
+        u"Meta: c,Meta: d"_s.split(u',');
+    ASSERT_EQ(shopExport.size(), 51);
+    const CsvImport::Mapping shop = CsvImport::guess(EntityKind::product, shopExport);
+    EXPECT_EQ(shop[ImportField::name], shopExport.indexOf(u"Name"_s));
+    EXPECT_EQ(shop[ImportField::price], shopExport.indexOf(u"Regular price"_s));
+    EXPECT_EQ(shop[ImportField::note], shopExport.indexOf(u"Description"_s));
+    EXPECT_EQ(shop[ImportField::warnQty], shopExport.indexOf(u"Low stock amount"_s));
+    EXPECT_FALSE(shop[ImportField::created]);
+    EXPECT_FALSE(shop[ImportField::units]);
+
+    struct Case final {
+        EntityKind kind;
+        QStringList header;
+        ImportField field;
+        qsizetype column;
+    };
+    const std::vector<Case> cases{
+        {EntityKind::product, {u"SKU"_s, u" Product Name "_s}, ImportField::name, 1},
+        {EntityKind::product, {u"Title"_s, u"Retail Price"_s}, ImportField::price, 1},
+        {EntityKind::product, {u"Title"_s, u"UOM"_s}, ImportField::units, 1},
+        {EntityKind::material, {u"Material Name"_s}, ImportField::name, 0},
+        {EntityKind::vendor, {u"Vendor Name"_s, u"Comments"_s}, ImportField::note, 1},
+        {EntityKind::person, {u"Full Name"_s, u"Company"_s}, ImportField::vendor, 1},
+        {EntityKind::person, {u"Full Name"_s, u"Email"_s}, ImportField::info, 1},
+        {EntityKind::address, {u"Name"_s, u"Supplier"_s}, ImportField::vendor, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CsvImport::guess(c.kind, c.header)[c.field], c.column) << c.header.join(u',').toStdString();
+    }
+    const CsvImport::Plan plan =
+        planOf("Product Name,Sale price,Regular price\nDesk,,12.50\n", EntityKind::product);
+    ASSERT_EQ(plan.rows.size(), 1u);
+    EXPECT_EQ(plan.rows.front().name, u"Desk"_s);
+    EXPECT_EQ(plan.rows.front().price, 1250);
+}
+
 TEST_F(CsvImportTest, FilesThatCannotBeReadSayWhy) {
     EXPECT_EQ(CsvImport::read("Name\nCaf\xE9\n", EntityKind::vendor).error(), Csv::notUtf8Err());
     EXPECT_EQ(CsvImport::read("", EntityKind::vendor).error(), CsvImport::emptyErr());

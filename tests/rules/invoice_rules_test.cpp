@@ -147,9 +147,15 @@ TEST_F(InvoiceRulesTest, TotalsStayTheSumOfTheStoredItemsWhenAListIsLeftOut) {
 }
 
 TEST_F(InvoiceRulesTest, FiguresTooLargeAreRefusedAndNothingIsWritten) {
+    // Each figure within the forms' limits, their product beyond the largest amount.
     InvoiceModel huge = invoice();
-    huge.items = std::vector{line(std::numeric_limits<qint64>::max() / 10, 5, QStringLiteral("Gold"))};
+    huge.items = std::vector{line(9000000000000000, 5, QStringLiteral("Gold"))};
     EXPECT_EQ(InvoiceRules::add(db(), huge).error(), InvoiceExt::tooLargeErr());
+    EXPECT_EQ(count(QStringLiteral("invoices")), 0);
+    // A price beyond them is refused as its form refuses it.
+    InvoiceModel dear = invoice();
+    dear.items = std::vector{line(std::numeric_limits<qint64>::max() / 10, 5, QStringLiteral("Gold"))};
+    EXPECT_EQ(InvoiceRules::add(db(), dear).error(), QStringLiteral("Line item 1: Price: Too large."));
     EXPECT_EQ(count(QStringLiteral("invoices")), 0);
 
     const qint64 id = add(invoice());

@@ -357,9 +357,10 @@ TEST_F(MovementRepoTest, CopiesOfRemovedBoxesGoOnlyWhenProcurementCommits) {
     EXPECT_FALSE(QFileInfo::exists(*copy.value()));
 }
 
-TEST_F(MovementRepoTest, QuantitiesNotAboveZeroAndNegativeCountsAreRefusedBySavesAndProcurement) {
+TEST_F(MovementRepoTest,
+       QuantitiesNotAboveZeroOrBeyondTheLimitAndNegativeCountsAreRefusedBySavesAndProcurement) {
     const qint64 crate = box(QStringLiteral("Crate"), m_own, m_chair, 10);
-    const QString notAboveZero = QStringLiteral("Quantity must be greater than zero.");
+    const QString notAboveZero = QStringLiteral("Qty: Must be greater than zero.");
     MovementItemModel negativeCount = productItem(m_chair, 2, QStringLiteral("Chair"));
     negativeCount.count = -2;
     struct Case {
@@ -379,7 +380,9 @@ TEST_F(MovementRepoTest, QuantitiesNotAboveZeroAndNegativeCountsAreRefusedBySave
         {"incoming 0.004, stored as 0.00", m_vendor, m_own,
          productItem(m_chair, 0.004, QStringLiteral("Chair")), notAboveZero},
         {"negative box count", m_vendor, m_own, negativeCount,
-         QStringLiteral("Box count can't be negative.")},
+         QStringLiteral("Box Count: Can't be negative.")},
+        {"incoming 1e15", m_vendor, m_own, productItem(m_chair, 1e15, QStringLiteral("Chair")),
+         QStringLiteral("Qty: Must be 999,999,999,999.99 or less.")},
     };
     const qint64 valid = add(m_vendor, m_own, {productItem(m_chair, 1, QStringLiteral("Chair"))});
     for (const Case& c : cases) {
@@ -433,4 +436,35 @@ TEST_F(MovementRepoTest, OnlyProcurementMarksAMovementProcured) {
     ASSERT_TRUE(procure(id).isOk());
     EXPECT_EQ(statusOf(id), MovementStatus::procured);
     EXPECT_EQ(stock(m_chair), 25);
+}
+
+// Quantities stay exact at two decimals up to the largest one, and a stock that would pass it is refused
+// with nothing changed: a hundredth taken from the largest box is a hundredth less, and one more hundredth
+// on the largest stock is too much.
+TEST_F(MovementRepoTest, StockArithmeticIsExactUpToTheLimitAndRefusedBeyondIt) {
+    const double most = 999999999999.99;
+    const qint64 full = product(QStringLiteral("Grain"), 0);
+    ASSERT_TRUE(procure(add(m_vendor, m_own, {productItem(full, most, QStringLiteral("Grain"))})).isOk());
+    EXPECT_EQ(stock(full), most);
+    const qint64 crate = boxesAt(*m_own.id).back().first;
+    EXPECT_EQ(boxQty(crate), most);
+
+    const qint64 more = add(m_vendor, m_own, {productItem(full, 0.01, QStringLiteral("Grain"))});
+    const qint64 boxes = count(QStringLiteral("boxes"));
+    EXPECT_EQ(procure(more).error(),
+              QStringLiteral("Stock would go beyond 999,999,999,999.99, the largest quantity."));
+    EXPECT_EQ(statusOf(more), MovementStatus::pending);
+    EXPECT_EQ(stock(full), most);
+    EXPECT_EQ(count(QStringLiteral("boxes")), boxes);
+
+    ASSERT_TRUE(procure(add(m_own, m_vendor, {boxItem(crate, full, 0.01, QStringLiteral("Grain"))})).isOk());
+    EXPECT_EQ(boxQty(crate), 999999999999.98);
+    EXPECT_EQ(stock(full), 999999999999.98);
+    // Many small changes leave no rounding behind.
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_TRUE(
+            procure(add(m_own, m_vendor, {boxItem(crate, full, 0.07, QStringLiteral("Grain"))})).isOk());
+    }
+    EXPECT_EQ(boxQty(crate), 999999999997.88);
+    EXPECT_EQ(stock(full), 999999999997.88);
 }

@@ -178,6 +178,37 @@ TEST_F(ListsTest, AddRemoveAndRemoveByIdChangeTheListWithoutFetching) {
     EXPECT_EQ(names(*list->list()), (std::vector<QString>{u"P3"_s, u"P1"_s}));
 }
 
+// A record saved while its module is narrowed goes first in the list only when the list holds it: an address
+// of another vendor stays out of a list filtered by a vendor, and so does a name the search does not find.
+TEST_F(ListsTest, ANewRecordJoinsANarrowedListOnlyWhenItMatches) {
+    const VendorModel acme = vendor(u"Acme"_s);
+    const VendorModel birch = vendor(u"Birch"_s);
+    const auto address = [&](const QString& name, const std::optional<VendorModel>& owner) {
+        AddressModel rec;
+        rec.name = name;
+        rec.relation = RelationModel();
+        rec.relation->kind = owner ? RelationKind::other : RelationKind::own;
+        rec.relation->vendor = owner;
+        return add(rec);
+    };
+    address(u"Acme Yard"_s, acme);
+    auto list = store.watch(listProv<AddressModel>);
+    store.notifier(reqProv(EntityKind::address)).addLink(*LinkItem::ent(EntityKind::address, acme));
+    drainEvents();
+    ASSERT_EQ(names(*list->list()), (std::vector<QString>{u"Acme Yard"_s}));
+
+    list->add(address(u"Birch Dock"_s, birch));
+    list->add(address(u"Own Shop"_s, std::nullopt));
+    EXPECT_EQ(names(*list->list()), (std::vector<QString>{u"Acme Yard"_s}));
+    list->add(address(u"Acme Pier"_s, acme));
+    EXPECT_EQ(names(*list->list()), (std::vector<QString>{u"Acme Pier"_s, u"Acme Yard"_s}));
+
+    store.notifier(reqProv(EntityKind::address)).setText(u"Pier"_s);
+    list->search(u"Pier"_s);
+    list->add(address(u"Acme Gate"_s, acme));
+    EXPECT_EQ(names(*list->list()), (std::vector<QString>{u"Acme Pier"_s}));
+}
+
 TEST_F(ListsTest, AddingACompanyFetchesTheCompanyListInTheFacadesOrder) {
     auto list = store.watch(listProv<CompanyModel>);
     ASSERT_NE(list->list(), nullptr);

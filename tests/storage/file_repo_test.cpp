@@ -50,6 +50,11 @@ protected:
         return out;
     }
 
+    static QByteArray contents(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+
     static QStringList paths(const std::vector<FileModel>& files) {
         QStringList out;
         for (const FileModel& file : files) {
@@ -135,10 +140,6 @@ TEST_F(FileRepoTest, AttachmentsAreCopiedListedRenamedAndDeleted) {
     EXPECT_EQ(row.front().value(QStringLiteral("entity_id")), DbValue(m_product));
 
     test::LogCapture log;
-    // The same name again: refused by the copy, and the row goes with it.
-    EXPECT_EQ(add(picked(QStringLiteral("spec sheet.pdf"))).error(),
-              QStringLiteral("File already exists at path \"") + stored + QLatin1Char('"'));
-    EXPECT_EQ(srcs(), QStringList{QStringLiteral("spec sheet.pdf")});
     EXPECT_EQ(add(QString()).error(),
               QStringLiteral("Missing paths needed to save a copy of the attached file."));
 
@@ -298,4 +299,43 @@ TEST_F(FileRepoTest, LaunchingFilesAndFolders) {
     m_current.m_company.name = QStringLiteral("..");
     EXPECT_EQ(m_files.launchCompanyFolder(), QStringLiteral("Company name can't be used as a folder name."));
     m_current.m_company = company;
+}
+
+// Every product shares one folder and phones name every photo alike: a name in use is stored under the first
+// free variant, the copies already there stay as they are, and a refused copy gives its name back.
+TEST_F(FileRepoTest, AFileNameInUseIsStoredUnderAFreeName) {
+    ProductModel lamp;
+    lamp.name = QStringLiteral("Lamp");
+    const qint64 other = *EntityRepo::addWithInventoryTxn(db(), lamp).value()->id;
+    const QString photo = picked(QStringLiteral("photo.pdf"), "first");
+    ASSERT_TRUE(add(photo).isOk());
+
+    FileModel second = attachment(picked(QStringLiteral("photo.pdf"), "second"));
+    second.entity->id = other;
+    const Res<FileModel> stored = FileRepo::add(db(), m_files, second);
+    ASSERT_TRUE(stored.isOk()) << stored.errorText().toStdString();
+    EXPECT_EQ(stored.value()->path, products() + QStringLiteral("photo (2).pdf"));
+    EXPECT_EQ(contents(products() + QStringLiteral("photo.pdf")), QByteArray("first"));
+    EXPECT_EQ(contents(products() + QStringLiteral("photo (2).pdf")), QByteArray("second"));
+
+    // A name whose row stands without its copy is taken too, and so is a file no row names.
+    ASSERT_TRUE(QFile::remove(products() + QStringLiteral("photo (2).pdf")));
+    test::writeFile(products() + QStringLiteral("photo (3).pdf"), "stray");
+    EXPECT_EQ(add(photo).value()->path, products() + QStringLiteral("photo (4).pdf"));
+    EXPECT_EQ(contents(products() + QStringLiteral("photo (3).pdf")), QByteArray("stray"));
+
+    // A copy that fails leaves neither a row nor the reserved name behind.
+    test::LogCapture log;
+    ASSERT_TRUE(add(picked(QStringLiteral("photo.png"), "not a picture")).isErr());
+    EXPECT_FALSE(QFile::exists(products() + QStringLiteral("photo.png")));
+    EXPECT_EQ(srcs(), (QStringList{QStringLiteral("photo.pdf"), QStringLiteral("photo (2).pdf"),
+                                   QStringLiteral("photo (4).pdf")}));
+
+    // The longest name a copy can be written under is shortened to make room for the number.
+    const QString longName = QString(244, QLatin1Char('n')) + QStringLiteral(".pdf");
+    ASSERT_TRUE(add(picked(longName)).isOk());
+    const Res<FileModel> shortened = add(picked(longName));
+    ASSERT_TRUE(shortened.isOk()) << shortened.errorText().toStdString();
+    EXPECT_EQ(shortened.value()->path,
+              products() + QString(240, QLatin1Char('n')) + QStringLiteral(" (2).pdf"));
 }

@@ -1,10 +1,12 @@
 #include "docs/docs_prov.h"
 #include "io/fake_platform.h"
+#include "io/paths.h"
 #include "state/api_noti.h"
 #include "state/ent_list_notifier.h"
 #include "state/kind_dispatch.h"
 #include "state/load_comp_noti.h"
 #include "state/money_format_notifier.h"
+#include "storage/database.h"
 #include "support/entered_company.h"
 #include "ui/base/buttons/btn_more.h"
 #include "ui/base/txt.h"
@@ -83,7 +85,11 @@ protected:
 TEST_F(DataViewTest, AFilterPressedThreeTimesReturnsToNoFilteringAndShowsEachState) {
     payment(500);
     payment(-200);
-    payment(0);
+    // The forms and the library refuse an amount of 0; a database written before they did may hold one.
+    const qint64 zero = *payment(1).id;
+    const auto db = Database::open(*Paths::companyDb(company->name()).value());
+    ASSERT_TRUE(db.isOk()) << db.errorText().toStdString();
+    ASSERT_TRUE((*db.value())->execute(u"UPDATE payments SET amt = 0 WHERE id = ?;"_s, {zero}).isOk());
     DataItems* view = openData(EntityKind::payment);
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->filters().size(), 1);

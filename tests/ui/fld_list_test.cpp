@@ -1,9 +1,11 @@
 #include "io/fake_platform.h"
+#include "io/paths.h"
 #include "model/product_model.h"
 #include "state/api_noti.h"
 #include "state/drop_modal.h"
 #include "state/ent_acts.h"
 #include "state/movement_flow.h"
+#include "storage/database.h"
 #include "support/entered_company.h"
 #include "ui/base/buttons/btn_remove.h"
 #include "ui/base/buttons/btn_toggle.h"
@@ -282,12 +284,21 @@ TEST_F(ListTest, ALongListMakesItsLaterRowsAfterTheFormAndASubmitChecksThemAll) 
         LineItemModel item;
         item.name = QString::number(i);
         item.qty = 1;
-        // A price the row refuses, far down the list.
-        item.price = i == 15 ? 0 : 100;
+        item.price = 100;
         items.push_back(item);
     }
     invoice.items = items;
-    const InvoiceModel stored = get(add(invoice));
+    const qint64 id = *add(invoice).id;
+    // A price the row refuses, far down the list: the library refuses it too, a database written before it
+    // did may hold one.
+    const auto db = Database::open(*Paths::companyDb(company->name()).value());
+    ASSERT_TRUE(db.isOk()) << db.errorText().toStdString();
+    ASSERT_TRUE((*db.value())
+                    ->execute(u"UPDATE line_items SET price = 0 WHERE invoice_id = ? AND idx = 15;"_s, {id})
+                    .isOk());
+    InvoiceModel added;
+    added.id = id;
+    const InvoiceModel stored = get(added);
 
     EntActs<InvoiceModel>(store).update(stored);
     auto* form = new InvoiceForm(store);

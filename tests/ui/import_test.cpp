@@ -116,6 +116,29 @@ TEST_F(ImportPanelTest, AColumnPickedFromTheMenuReadsTheRowsAgain) {
     EXPECT_TRUE(panel->importButton()->isEnabled());
 }
 
+// A person without a vendor or a relation becomes the company's own: the preview says so, row by row and in a
+// count, and says nothing of the rows that name a vendor or their relation.
+TEST_F(ImportPanelTest, RowsImportedAsOwnForWantOfAVendorAreSaidSo) {
+    ImportPanel* panel = openOn(EntityKind::person, "Name,Vendor,Relation\n"
+                                                    "Ann,,\n"
+                                                    "Bob,Acme,\n"
+                                                    "Cat,,Own\n"
+                                                    "Dan,,\n");
+    ASSERT_NE(panel, nullptr);
+    auto* note = panel->findChild<Txt*>(u"ownByDefault"_s);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), u"Without a vendor or relation, 2 rows will be imported as Own."_s);
+    QStringList relations;
+    for (const Txt* txt : panel->findChildren<Txt*>()) {
+        if (txt->text() == ImportPanel::ownByDefaultText() || txt->text() == u"Own"_s ||
+            txt->text() == u"Other"_s) {
+            relations << txt->text();
+        }
+    }
+    EXPECT_EQ(relations, (QStringList{ImportPanel::ownByDefaultText(), u"Other"_s, u"Own"_s,
+                                      ImportPanel::ownByDefaultText()}));
+}
+
 TEST_F(ImportPanelTest, AFileThatIsNoTextIsRefusedInThePanel) {
     ImportPanel* panel = openOn(EntityKind::person, "Name\nCaf\xE9\n");
     ASSERT_NE(panel, nullptr);

@@ -155,6 +155,18 @@ TEST_F(InfoTest, AnArchivedInvoiceShowsArchivedFirstAndOffersNeitherArchiveNorEd
     EXPECT_EQ(actions(info), (QStringList{u"Export CSV"_s, u"Export PDF"_s}));
 }
 
+// An invoice's issue and due dates are picked without a time of day, so none is shown ("12:00 AM").
+TEST_F(InfoTest, DateOnlyFieldsShowTheDateWithoutATime) {
+    InvoiceModel invoice = named<InvoiceModel>(u"Dated"_s);
+    invoice.date = QDateTime(QDate(2025, 2, 3), QTime(0, 0));
+    invoice.due = QDateTime(QDate(2025, 3, 5), QTime(0, 0));
+    invoice = add(invoice);
+    EntityInfoBase* info = open(invoice);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(valueText(info, u"Issue Date"_s), u"Monday 3/2/2025"_s);
+    EXPECT_EQ(valueText(info, u"Due Date"_s), u"Wednesday 5/3/2025"_s);
+}
+
 TEST_F(InfoTest, ChargesWithoutLinesShowTheHintTheChargesAndTheTotalButNoSubtotal) {
     InvoiceModel invoice = named<InvoiceModel>(u"Fees"_s);
     ChargeItemModel fee = named<ChargeItemModel>(u"Handling"_s);

@@ -304,12 +304,17 @@ TEST_F(ModuleTest, AnInvoiceDueWithinAWeekWarnsOverdueIsAnErrorAndArchivedNeverS
 }
 
 TEST_F(ModuleTest, APaymentOfNothingIsOutgoingAndOfOneMinorUnitIncoming) {
-    for (const auto& [name, amount] : {std::pair{u"zero"_s, qint64(0)}, std::pair{u"one"_s, qint64(1)}}) {
+    std::vector<qint64> ids;
+    for (const QString& name : {u"zero"_s, u"one"_s}) {
         PaymentModel payment;
         payment.name = name;
-        payment.amt = amount;
-        add(payment);
+        payment.amt = 1;
+        ids.push_back(*add(payment).id);
     }
+    // The forms and the library refuse an amount of 0; a database written before they did may hold one.
+    const auto db = Database::open(*Paths::companyDb(company->name()).value());
+    ASSERT_TRUE(db.isOk()) << db.errorText().toStdString();
+    ASSERT_TRUE((*db.value())->execute(u"UPDATE payments SET amt = 0 WHERE id = ?;"_s, {ids.front()}).isOk());
     EntityModule* module = show(EntityKind::payment, ModuleOpts{.listLayout = true});
     const auto flowOf = [&](const QString& name) {
         ModuleItem* item = tile(module, name);

@@ -155,6 +155,7 @@ QWidget* make(Store& store, const FormKeyPtr& key, FldOpts<InventoryModel> opts)
                          .key = u"price"_s,
                          .initial = start.price,
                          .label = u"Unit Price"_s,
+                         .validator = MoneyValidators::optionalNotNegative,
                          .onChanged =
                              [report](const std::optional<qint64>& price) {
                                  report([&](InventoryModel& r) { r.price = price.value_or(0); });

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -305,6 +306,16 @@ void ImportPanel::showPlan() {
     const qsizetype total = static_cast<qsizetype>(m_plan->rows.size());
     column->addWidget(
         Txt::std(store, rows(total) + u" read, "_s + count(m_plan->invalid) + u" with errors."_s));
+    const auto defaulted =
+        std::count_if(m_plan->rows.begin(), m_plan->rows.end(), [this](const ImportRecord& row) {
+            return CsvImport::ownByDefault(*m_table, m_mapping, row);
+        });
+    const std::vector<ImportField> fields = ImportRecordExt::fields(m_body->kind);
+    if (defaulted > 0 && std::find(fields.begin(), fields.end(), ImportField::relation) != fields.end()) {
+        auto* note = Txt::std(store, ownByDefaultNote(defaulted));
+        note->setObjectName(u"ownByDefault"_s);
+        column->addWidget(note);
+    }
     if (total > 0) {
         column->addWidget(
             Txt::label2(store, total > CsvImport::previewRows
@@ -369,6 +380,14 @@ QWidget* ImportPanel::mappingRows() {
     return box;
 }
 
+QString ImportPanel::ownByDefaultText() {
+    return u"Own (no vendor)"_s;
+}
+
+QString ImportPanel::ownByDefaultNote(qint64 rowCount) {
+    return u"Without a vendor or relation, "_s + rows(rowCount) + u" will be imported as Own."_s;
+}
+
 QWidget* ImportPanel::preview() {
     Store& store = m_theme.store();
     std::vector<ImportField> fields;
@@ -399,10 +418,14 @@ QWidget* ImportPanel::preview() {
                         line, 0);
         for (size_t c = 0; c < fields.size(); ++c) {
             const std::optional<QString> refused = errorOf(row, fields[c]);
-            grid->addWidget(new Txt(store, TxtRole::std,
-                                    refused.value_or(shown(row, fields[c], m_money, m_vendors)),
-                                    TxtOpts{.color = refused ? errorColor : ColorFn()}),
-                            line, static_cast<int>(c) + 1);
+            const bool ownByDefault =
+                fields[c] == ImportField::relation && CsvImport::ownByDefault(*m_table, m_mapping, row);
+            grid->addWidget(
+                new Txt(store, TxtRole::std,
+                        refused.value_or(ownByDefault ? ownByDefaultText()
+                                                      : shown(row, fields[c], m_money, m_vendors)),
+                        TxtOpts{.color = refused ? errorColor : ColorFn()}),
+                line, static_cast<int>(c) + 1);
         }
     }
     return box;

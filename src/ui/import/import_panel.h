@@ -64,6 +64,9 @@ public:
     static QString title(EntityKind kind);
     static QString pickTitle() { return QStringLiteral("Pick a CSV file to import:"); }
     static QString notMappedText() { return QStringLiteral("Not imported"); }
+    // The relation shown for a row that names neither a vendor nor a relation, and the note that counts them.
+    static QString ownByDefaultText();
+    static QString ownByDefaultNote(qint64 rowCount);
 
     // What the panel shows, for tests: nothing until the file is read.
     const CsvImport::Table* table() const { return m_table.get(); }

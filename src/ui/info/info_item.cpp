@@ -32,6 +32,10 @@ InfoItem InfoItem::time(Store& store, const QString& label, const std::optional<
     return str(store, label, Fmt::dtOrNull(date));
 }
 
+InfoItem InfoItem::day(Store& store, const QString& label, const std::optional<QDateTime>& date) {
+    return str(store, label, Fmt::dtOrNull(date, true));
+}
+
 InfoItem InfoItem::note(Store& store, const std::optional<QString>& note) {
     if (!note) {
         return {.label = u"Note"_s};

@@ -26,6 +26,8 @@ struct InfoItem final {
                         const std::optional<QString>& fallback = std::nullopt);
     // Date and time.
     static InfoItem time(Store& store, const QString& label, const std::optional<QDateTime>& date);
+    // The date alone, for fields picked without a time of day (an invoice's issue and due dates).
+    static InfoItem day(Store& store, const QString& label, const std::optional<QDateTime>& date);
     // "Note": the note in the note style.
     static InfoItem note(Store& store, const std::optional<QString>& note);
     // "Box Count": the number.

@@ -210,7 +210,7 @@ void seedDemo(Api& api) {
     const QList<std::tuple<QString, PaymentMethod, qint64>> paymentRows{
         {u"Deposit, spring restock"_s, PaymentMethod::transfer, -50000},
         {u"Order 118, card"_s, PaymentMethod::card, 42300},
-        {u"Petty cash"_s, PaymentMethod::cash, 0}};
+        {u"Petty cash"_s, PaymentMethod::cash, -1850}};
     for (qsizetype i = 0; i < paymentRows.size(); ++i) {
         const auto& [name, method, amount] = paymentRows.at(i);
         PaymentModel payment = named<PaymentModel>(name);
