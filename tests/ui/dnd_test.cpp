@@ -382,7 +382,8 @@ TEST_F(DndTest, TheMultipleDialogsChipsShowWholeNamesWhileTheStripHasRoom) {
                                [](const std::vector<QString>&) {}, {});
     settle();
     ASSERT_NE(dialog(), nullptr);
-    const QStringList names{u"Birch plywood 18 mm"_s, u"Galvanised wood screws"_s, u"Linseed oil"_s};
+    const QStringList names{u"Birch plywood 18 mm"_s, u"Galvanised wood screws"_s, u"Linseed oil"_s,
+                            u"Beeswax polish"_s};
     qint64 id = 100;
     for (const QString& name : names) {
         MaterialModel material;
