@@ -377,3 +377,30 @@ TEST_F(DndTest, TheMultipleDialogRefusesADuplicateRemovesAPressedChipAndHandsOve
 }
 
 } // namespace
+
+TEST_F(DndTest, TheMultipleDialogsChipsShowWholeNamesWhileTheStripHasRoom) {
+    store.notifier(dropModalProv)
+        .showMultiple<QString>({{K::material, [](const AnyRecord& r) { return r.name(); }}},
+                               [](const std::vector<QString>&) {}, {});
+    settle();
+    ASSERT_NE(dialog(), nullptr);
+    const QStringList names{u"Birch plywood 18 mm"_s, u"Galvanised wood screws"_s, u"Linseed oil"_s,
+                            u"Beeswax polish"_s};
+    qint64 id = 100;
+    for (const QString& name : names) {
+        MaterialModel material;
+        material.id = ++id;
+        material.name = name;
+        store.notifier(dropModalProv).drop(AnyRecord(material));
+        settle();
+    }
+    ASSERT_EQ(dialog()->chips().size(), static_cast<size_t>(names.size()));
+    int taken = 0;
+    for (BtnBase* chip : dialog()->chips()) {
+        Txt* text = chip->findChild<Txt*>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_FALSE(text->isCut()) << text->text().toStdString() << " in " << chip->width() << " px";
+        taken += chip->width();
+    }
+    EXPECT_LT(taken, dialog()->width()) << "the dialog has room for the whole names";
+}

@@ -27,7 +27,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -41,6 +43,9 @@ public:
     std::optional<QStringList> pickForUpload(bool allowMany, const QStringList& allowedExtensions,
                                              const QString& title, PickType type) override {
         asked = Asked{allowMany, allowedExtensions, title, type};
+        if (const std::function<void()> happen = std::exchange(whileOpen, {})) {
+            happen();
+        }
         return picked;
     }
     std::optional<QString> pickForSave(const QString&, const QString&) override { return std::nullopt; }
@@ -56,6 +61,8 @@ public:
         PickType type = PickType::any;
     };
     std::optional<QStringList> picked;
+    // What happens elsewhere while the dialog is open, once.
+    std::function<void()> whileOpen;
     std::optional<Asked> asked;
     QList<QUrl> opened;
 };
@@ -367,6 +374,29 @@ TEST_F(FilesTest, ThumbnailsArriveAfterTheStripShowsAndBrokenImagesShowTheRedIco
     EntityFiles fresh(store, EntityKind::person, owner);
     ASSERT_EQ(fresh.items().size(), 2);
     EXPECT_FALSE(fresh.items().at(1)->thumb()->isSettled());
+}
+
+TEST_F(FilesTest, AFileChosenAfterTheStripClosedIsStillAttached) {
+    const qint64 owner = add<InvoiceModel>(u"INV-9"_s);
+    const struct {
+        bool code;
+        QString picked;
+    } cases[] = {{false, file(u"terms.pdf"_s)}, {true, image(u"pay.png"_s, 80, 80)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code ? "a code" : "an attachment");
+        BtnBase* button =
+            c.code ? show(std::make_unique<EntityCodes>(store, owner))->addButton()
+                   : show(std::make_unique<EntityFiles>(store, EntityKind::invoice, owner))->attachButton();
+        platform.picked = QStringList{c.picked};
+        // The panel holding the strip closes while the dialog is open.
+        platform.whileOpen = [this] { views.clear(); };
+        // What a click runs, without a click's events sent to the button that went with the strip.
+        const std::function<void()> submit = button->spec().submit;
+        ASSERT_TRUE(submit);
+        submit();
+        settle();
+        EXPECT_EQ(stored(owner, c.code).size(), 1u);
+    }
 }
 
 TEST_F(FilesTest, ACodeAddedAndDeletedLeavesTheAttachmentsAlone) {

@@ -50,8 +50,8 @@ bool DragScroll::eventFilter(QObject*, QEvent* event) {
     return false;
 }
 
-QScrollArea* dragStrip(QWidget* content, DragScroll** scroller) {
-    auto* scroll = new QScrollArea;
+QScrollArea* dragStrip(QWidget* content, DragScroll** scroller, QScrollArea* area) {
+    QScrollArea* scroll = area ? area : new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

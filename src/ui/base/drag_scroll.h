@@ -33,6 +33,6 @@ private:
 /*
  * A strip along the horizontal axis showing `content`: no frame, bars, focus or ground of its own, scrolled
  * by dragging the content. The DragScroll doing that is the content's child; the content's children that
- * should scroll it install it too (`scroller`).
+ * should scroll it install it too (`scroller`). Made in `area` when given (a subclass), else in a new one.
  */
-QScrollArea* dragStrip(QWidget* content, DragScroll** scroller = nullptr);
+QScrollArea* dragStrip(QWidget* content, DragScroll** scroller = nullptr, QScrollArea* area = nullptr);

@@ -12,6 +12,22 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+namespace {
+
+// The chips' strip asks for the whole width of its chips as they are now, so that the dialog's zone gives
+// them their whole names while it has the room; QScrollArea's own hint is measured once and capped at a few
+// dozen characters.
+class ChipStrip final : public QScrollArea {
+public:
+    QSize sizeHint() const override {
+        const QWidget* content = widget();
+        return content ? content->sizeHint() + QSize(2 * frameWidth(), 2 * frameWidth())
+                       : QScrollArea::sizeHint();
+    }
+};
+
+} // namespace
+
 ModalDropTarget::ModalDropTarget(Store& store, QWidget* content, QWidget* parent)
     : QWidget(parent)
     , m_store(store) {
@@ -109,7 +125,7 @@ QWidget* DropModal::strip(const DropModalState& state) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(chipGap);
     DragScroll* dragScroll = nullptr;
-    QScrollArea* scroll = dragStrip(row, &dragScroll);
+    QScrollArea* scroll = dragStrip(row, &dragScroll, new ChipStrip);
     Store* const s = &m_store;
     for (size_t i = 0; i < state.drops.size(); ++i) {
         const AnyRecord& record = state.drops[i];

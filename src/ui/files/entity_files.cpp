@@ -206,10 +206,13 @@ void EntityFiles::follow() {
 }
 
 void EntityFiles::attach() {
+    // The dialog's event loop may close the panel that holds this strip: nothing of it is read afterwards.
+    Store& store = m_store;
+    const FileOwner owner = m_owner;
     const std::optional<QStringList> picked =
-        m_store.notifier(platformProv).pickForUpload(true, {}, Platform::uploadTitle(), PickType::any);
+        store.notifier(platformProv).pickForUpload(true, {}, Platform::uploadTitle(), PickType::any);
     if (picked) {
-        FileActGen(m_store).uploadAll(m_owner, *picked);
+        FileActGen(store).uploadAll(owner, *picked);
     }
 }
 
@@ -257,9 +260,12 @@ void EntityCodes::follow() {
 }
 
 void EntityCodes::add() {
+    // As EntityFiles::attach: the dialog may outlive this strip.
+    Store& store = m_store;
+    const FileOwner owner = m_owner;
     const std::optional<QStringList> picked =
-        m_store.notifier(platformProv).pickForUpload(false, extensions(), pickTitle(), PickType::custom);
+        store.notifier(platformProv).pickForUpload(false, extensions(), pickTitle(), PickType::custom);
     if (picked && !picked->isEmpty()) {
-        FileActGen(m_store).upload(m_owner, picked->first(), FileKind::code);
+        FileActGen(store).upload(owner, picked->first(), FileKind::code);
     }
 }
