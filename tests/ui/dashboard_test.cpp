@@ -215,22 +215,43 @@ TEST_F(CanvasTest, PanningAndZoomingKeepAMarginOfTheContentInView) {
     EXPECT_FALSE(shownContent(canvas).intersected(view).isEmpty());
 }
 
-TEST_F(CanvasTest, FitToWindowShowsTheWholeWidthAndNeverZoomsAboveOne) {
+TEST_F(CanvasTest, FitToWindowShowsTheWholeContentAndNeverZoomsAboveOne) {
     canvas->zoomTo(2, QPointF(300, 300));
     canvas->panBy(QPointF(-500, 200));
     canvas->fitToWindow();
-    EXPECT_DOUBLE_EQ(canvas->zoom(), 1) << "800 wide fits 1000 at zoom 1";
+    EXPECT_DOUBLE_EQ(canvas->zoom(), 1) << "800 by 600 fits 1000 by 700 at zoom 1";
     EXPECT_EQ(shownContent(canvas).topLeft(), QPointF(CanvasViewer::fitEdge, CanvasViewer::fitEdge));
 
-    window.resize(640, 480);
-    page->setGeometry(window.rect());
-    canvas->setGeometry(page->rect());
+    const qreal edge = CanvasViewer::fitEdge;
+    struct Case {
+        QSize window;
+        qreal zoom;
+    };
+    const Case cases[] = {
+        // The width decides.
+        {{640, 900}, (640 - 2 * edge) / 800},
+        // The height decides: a wide, low window.
+        {{1280, 400}, (400 - 2 * edge) / 600},
+        {{1000, 500}, (500 - 2 * edge) / 600},
+    };
+    for (const Case& c : cases) {
+        window.resize(c.window);
+        page->setGeometry(window.rect());
+        canvas->setGeometry(page->rect());
+        settle();
+        canvas->zoomTo(2, QPointF(10, 10));
+        canvas->fitToWindow();
+        EXPECT_DOUBLE_EQ(canvas->zoom(), c.zoom) << c.window.width() << "x" << c.window.height();
+        const QRectF shown = shownContent(canvas);
+        EXPECT_NEAR(shown.left(), edge, 1);
+        EXPECT_NEAR(shown.top(), edge, 1);
+        EXPECT_LE(shown.right(), c.window.width() - edge + 1);
+        EXPECT_LE(shown.bottom(), c.window.height() - edge + 1);
+    }
+    // A fitted canvas stays fitted when the content grows.
+    canvas->frame()->layout()->itemAt(0)->widget()->setFixedSize(800, 1200);
     settle();
-    canvas->fitToWindow();
-    EXPECT_DOUBLE_EQ(canvas->zoom(), (640 - 2 * CanvasViewer::fitEdge) / 800);
-    const QRectF shown = shownContent(canvas);
-    EXPECT_NEAR(shown.left(), CanvasViewer::fitEdge, 1);
-    EXPECT_NEAR(shown.right(), 640 - CanvasViewer::fitEdge, 1);
+    EXPECT_DOUBLE_EQ(canvas->zoom(), (500 - 2 * edge) / 1200);
 }
 
 TEST_F(CanvasTest, EdgePanningRunsOnlyWhileAKindIsDraggedOverTheCanvasAndMayMove) {
@@ -364,7 +385,7 @@ TEST_F(DashboardTest, ExitCompanyClosesThePanelsPopsTheRouteAndUnloads) {
     EXPECT_TRUE(app->overlay()->findChild<SetttingsModal*>()->isVisible());
 }
 
-TEST_F(DashboardTest, TheDashboardOpensFittedToTheWindowWidthAndFitsAgainOnCtrl0) {
+TEST_F(DashboardTest, TheDashboardOpensFittedToTheWindowAndFitsAgainOnCtrl0) {
     DashboardView* view = enterEcho();
     ASSERT_NE(view, nullptr);
     CanvasViewer* canvas = view->canvas();
@@ -374,8 +395,8 @@ TEST_F(DashboardTest, TheDashboardOpensFittedToTheWindowWidthAndFitsAgainOnCtrl0
         for (EntityModule* box : boxes) {
             const QPointF left = canvas->frameToWindow(box->mapTo(canvas->frame(), QPointF(0, 0)));
             const QPointF right =
-                canvas->frameToWindow(box->mapTo(canvas->frame(), QPointF(box->width(), 0)));
-            if (left.x() < 0 || right.x() > app->width()) {
+                canvas->frameToWindow(box->mapTo(canvas->frame(), QPointF(box->width(), box->height())));
+            if (left.x() < 0 || left.y() < 0 || right.x() > app->width() || right.y() > app->height()) {
                 return false;
             }
         }
@@ -401,8 +422,8 @@ TEST_F(DashboardTest, TheDashboardOpensFittedToTheWindowWidthAndFitsAgainOnCtrl0
     canvas->zoomTo(0.5, QPointF(100, 100));
     click(fit);
     EXPECT_DOUBLE_EQ(canvas->zoom(), fitted);
-    // A window wider than the content keeps zoom 1.
-    app->resize(2000, 900);
+    // A window larger than the content keeps zoom 1.
+    app->resize(2000, 1700);
     settle();
     click(fit);
     EXPECT_DOUBLE_EQ(canvas->zoom(), 1);

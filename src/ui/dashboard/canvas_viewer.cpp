@@ -201,9 +201,15 @@ void CanvasViewer::panBy(QPointF delta) {
 
 void CanvasViewer::fitToWindow() {
     m_fitted = true;
-    const qreal contentWidth = m_frame->width() - 2 * margin;
-    const qreal room = viewport()->width() - 2 * fitEdge;
-    const qreal scale = contentWidth > 0 && room > 0 ? qMin(qreal(1), room / contentWidth) : 1;
+    const QSizeF content = QSizeF(m_frame->size()) - QSizeF(2 * margin, 2 * margin);
+    const QSizeF room = QSizeF(viewport()->size()) - QSizeF(2 * fitEdge, 2 * fitEdge);
+    qreal scale = 1;
+    if (content.width() > 0 && room.width() > 0) {
+        scale = qMin(scale, room.width() / content.width());
+    }
+    if (content.height() > 0 && room.height() > 0) {
+        scale = qMin(scale, room.height() / content.height());
+    }
     m_scale = std::clamp(scale, qMin(minScale(), maxScale), maxScale);
     m_offset = QPointF(fitEdge, fitEdge) - QPointF(margin, margin) * m_scale;
     keepContentInView();
@@ -227,10 +233,8 @@ void CanvasViewer::keepContentInView() {
 }
 
 bool CanvasViewer::eventFilter(QObject* watched, QEvent* event) {
-    // Only a new width changes the fit: lists filling their modules make the content taller, not wider.
-    if (watched == m_frame && event->type() == QEvent::Resize && m_fitted &&
-        static_cast<QResizeEvent*>(event)->size().width() !=
-            static_cast<QResizeEvent*>(event)->oldSize().width()) {
+    // The content growing or shrinking (a module's list filling it) keeps it fitted.
+    if (watched == m_frame && event->type() == QEvent::Resize && m_fitted) {
         fitToWindow();
     }
     return QGraphicsView::eventFilter(watched, event);
