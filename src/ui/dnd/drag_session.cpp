@@ -98,10 +98,24 @@ void DragSession::move(QPoint global) {
     hover(global);
 }
 
+void DragSession::holdStill(QPoint global) {
+    m_still = global;
+    if (m_store.read(pointerProv).moving) {
+        m_store.notifier(pointerProv).setMoving(false);
+    }
+}
+
+bool DragSession::still(QPoint global) const {
+    return m_still && (global - *m_still).manhattanLength() < QApplication::startDragDistance();
+}
+
 void DragSession::hover(QPoint global) {
     QWidget* widget = nullptr;
     DropZone* zone = zoneAt(m_host, m_host->mapFromGlobal(global), &widget);
-    const bool held = zone && zone->holdsPan();
+    if (!still(global)) {
+        m_still.reset();
+    }
+    const bool held = (zone && zone->holdsPan()) || m_still.has_value();
     if (zone && !zone->takesDrag()) {
         zone = nullptr;
         widget = nullptr;
@@ -123,6 +137,10 @@ void DragSession::hover(QPoint global) {
 
 void DragSession::finish(QPoint global) {
     if (m_ended) {
+        return;
+    }
+    if (still(global)) {
+        end();
         return;
     }
     if (m_host) {
