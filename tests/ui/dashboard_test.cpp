@@ -2,8 +2,10 @@
 #include "io/paths.h"
 #include "state/company_noti.h"
 #include "state/drag_noti.h"
+#include "state/menu_notifier.h"
 #include "state/money_format_notifier.h"
 #include "state/settings_noti.h"
+#include "ui/base/buttons/btn_entity.h"
 #include "ui/base/buttons/btn_enum.h"
 #include "ui/base/buttons/btn_std.h"
 #include "ui/base/error_text.h"
@@ -13,6 +15,8 @@
 #include "ui/dashboard/company_header.h"
 #include "ui/dashboard/dashboard_view.h"
 #include "ui/dashboard/module/entity_module.h"
+#include "ui/dashboard/module/module_item.h"
+#include "ui/dashboard/module/module_items.h"
 #include "ui/forms/base_form.h"
 #include "ui/help/help_modal.h"
 #include "ui/modal/menu_portal.h"
@@ -173,6 +177,29 @@ TEST_F(CanvasTest, EscapeInATextFieldOnTheCanvasOnlyLeavesTheField) {
     QTest::keyClick(canvas->viewport(), Qt::Key_Escape);
     EXPECT_FALSE(edit->hasFocus());
     EXPECT_EQ(store.read(modalProv(ModalKind::help)).status, ModalStatus::shown);
+}
+
+TEST_F(CanvasTest, TheKeyboardBringsAFocusedFieldIntoViewAPressDoesNot) {
+    auto* field = new QLineEdit(plain);
+    field->setGeometry(0, 0, 90, 30);
+    field->show();
+    settle();
+    // The field half below the window's bottom edge.
+    canvas->panBy(QPointF(0, 700 - 15 - (CanvasViewer::margin + 300)) - canvas->offset());
+    const QPointF at = canvas->offset();
+    const QPoint shown =
+        canvas->frameToWindow(QPointF(CanvasViewer::margin + 340, CanvasViewer::margin + 305)).toPoint();
+    ASSERT_LT(shown.y(), 700);
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, canvas->viewport()->mapFrom(&window, shown));
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_EQ(canvas->offset(), at) << "the release lands where the press went down";
+
+    field->clearFocus();
+    field->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(canvas->offset(), at);
+    const QPoint bottom =
+        canvas->frameToWindow(QPointF(CanvasViewer::margin + 300, CanvasViewer::margin + 330)).toPoint();
+    EXPECT_LE(bottom.y(), 700);
 }
 
 TEST_F(CanvasTest, DraggingTheEmptyBackgroundPans) {
@@ -428,6 +455,67 @@ TEST_F(DashboardTest, TheDashboardOpensFittedToTheWindowAndFitsAgainOnCtrl0) {
     click(fit);
     EXPECT_DOUBLE_EQ(canvas->zoom(), 1);
     EXPECT_TRUE(modulesInView());
+}
+
+TEST_F(DashboardTest, SavingAFormOrOpeningATilesMenuLeavesTheCanvasAndTheFocusWhereTheyWere) {
+    DashboardView* view = enterEcho();
+    ASSERT_NE(view, nullptr);
+    VendorModel acme;
+    acme.name = u"Acme"_s;
+    ASSERT_TRUE(apiOf(store).add<VendorModel>(acme).hasValue());
+    EntityModule* vendors = nullptr;
+    for (EntityModule* found : view->canvas()->frame()->findChildren<EntityModule*>()) {
+        if (found->kind() == EntityKind::vendor) {
+            vendors = found;
+        }
+    }
+    ASSERT_NE(vendors, nullptr);
+    EntityModule::resetResults(store, EntityKind::vendor);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return vendors->items()->count() == 1 && vendors->items()->tileAt(0); }, 3000));
+    settle();
+    // The address book in view at zoom 1, the company header far above the window.
+    CanvasViewer* canvas = view->canvas();
+    canvas->zoomTo(1, QPointF(0, 0));
+    canvas->bringIntoView(vendors);
+    const QPointF at = canvas->offset();
+    QWidget* logo = canvas->frame()->findChild<BtnBase*>(u"pickLogo"_s);
+    ASSERT_NE(logo, nullptr);
+    ASSERT_LT(logo->mapTo(canvas->frame(), QPoint(0, 0)).y() * canvas->zoom() + at.y(), 0);
+
+    // A new vendor typed into its form and saved: the form goes with the focus in it, which goes back to the
+    // canvas.
+    canvas->setFocus(Qt::MouseFocusReason);
+    click(vendors->header()->addButton());
+    auto* form = dynamic_cast<BaseFormView*>(body(ModalKind::form));
+    ASSERT_NE(form, nullptr);
+    QLineEdit* name = line(form, u"name"_s);
+    ASSERT_NE(name, nullptr);
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClicks(name, u"Birch"_s);
+    ASSERT_TRUE(name->hasFocus());
+    click(form->submitButton());
+    ASSERT_EQ(status(ModalKind::form), ModalStatus::closed);
+    settle();
+    EXPECT_EQ(canvas->offset(), at);
+    EXPECT_FALSE(logo->hasFocus());
+    EXPECT_TRUE(canvas->hasFocus());
+
+    // A tile's menu, which the canvas moves to the pointer as it opens.
+    canvas->panBy(at - canvas->offset());
+    ModuleItem* tile = vendors->items()->tileAt(0);
+    ASSERT_NE(tile, nullptr);
+    const QPoint press = canvas->viewport()->mapFromGlobal(Tip::screenRect(tile->button()).center());
+    QTest::mousePress(canvas->viewport(), Qt::RightButton, {}, press);
+    QTest::mouseRelease(canvas->viewport(), Qt::RightButton, {}, press);
+    settle();
+    EXPECT_TRUE(store.read(menuProv).shown);
+    EXPECT_EQ(canvas->offset(), at);
+    EXPECT_FALSE(logo->hasFocus());
+    store.notifier(menuProv).hide();
+    settle();
+    EXPECT_EQ(canvas->offset(), at);
+    EXPECT_FALSE(logo->hasFocus());
 }
 
 TEST_F(DashboardTest, AFailedEntryShowsOnlyTheErrorAndExitCompany) {

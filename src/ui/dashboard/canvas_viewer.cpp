@@ -93,8 +93,9 @@ public:
     }
 };
 
-// Brings whatever inside the content takes the focus into view. The window sees only the canvas as focused,
-// so the focus events of the content's widgets are the only sign of it.
+// Brings a control of the content that the keyboard moves the focus to into view. The window sees only the
+// canvas as focused, so the focus events of the content's widgets are the only sign of it. A field taking the
+// focus from a press moves nothing: the release must land where the press went down.
 class FocusFollower final : public QObject {
 public:
     explicit FocusFollower(CanvasViewer* canvas)
@@ -105,6 +106,7 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusIn && watched->isWidgetType() &&
+            followed(static_cast<QFocusEvent*>(event)->reason()) &&
             m_canvas->frame()->isAncestorOf(static_cast<QWidget*>(watched))) {
             m_canvas->bringIntoView(static_cast<QWidget*>(watched));
         }
@@ -112,6 +114,18 @@ public:
     }
 
 private:
+    static bool followed(Qt::FocusReason reason) {
+        switch (reason) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+        case Qt::OtherFocusReason:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     CanvasViewer* m_canvas;
 };
 
