@@ -220,11 +220,12 @@ TEST_F(DndTest, AVerticalMoveOutOfTheModuleStartsTheDragIntoADropPanel) {
                              [&](const QString& name) { taken = name; }, {});
     settle();
     ASSERT_NE(dialog(), nullptr);
-    // Straight up or down: inside the module the list scrolls, out of it the drag begins. The docked column
-    // stands at the window's bottom, so straight down from the address book reaches the dialog.
+    // Straight up or down: inside the module the list scrolls, out of it (or over the dialog covering its
+    // foot) the drag begins. The docked column stands at the window's bottom, so straight down from the
+    // address book reaches the dialog.
     for (const int direction : {-1, 1}) {
         EntityModule* addresses = module(K::address);
-        grab(viewport(), tile(K::address, u"Depot"_s)->button(), QPoint(0, 12 * direction));
+        grab(viewport(), tile(K::address, u"Depot"_s)->button(), QPoint(0, 4 * direction));
         EXPECT_EQ(DragSession::current(), nullptr) << "still inside the module";
         const QRect box = Tip::screenRect(addresses);
         const QPoint out(at.x(),
@@ -235,7 +236,9 @@ TEST_F(DndTest, AVerticalMoveOutOfTheModuleStartsTheDragIntoADropPanel) {
             QTest::mouseMove(viewport(), at);
         }
         EXPECT_EQ(store.read(dragProv), std::optional<K>(K::address)) << direction;
-        EXPECT_FALSE(addresses->rect().contains(addresses->mapFromGlobal(viewport()->mapToGlobal(at))));
+        // Off the module, or over the panel covering its foot.
+        QWidget* shown = DragSession::widgetAt(app, viewport()->mapTo(app, at));
+        EXPECT_FALSE(shown == addresses || addresses->isAncestorOf(shown));
         if (direction < 0) {
             // Released on the empty canvas: nothing taken, and the tile opens nothing.
             at = viewport()->mapFrom(app, QPoint(app->width() - 20, app->height() - 20));

@@ -61,8 +61,10 @@ QWidget* BtnDraggable::area() const {
 }
 
 bool BtnDraggable::outside(QWidget* area, QPoint global) const {
-    // Through the canvas's zoom when the area is on it.
-    return !area->rect().contains(area->mapFromGlobal(global));
+    // What shows at the pointer, through the canvas's zoom: a panel over the area is outside it too.
+    QWidget* host = DragSession::hostOf(m_source);
+    QWidget* shown = host ? DragSession::widgetAt(host, host->mapFromGlobal(global)) : nullptr;
+    return shown != area && !area->isAncestorOf(shown);
 }
 
 void BtnDraggable::begin(QPoint global) {

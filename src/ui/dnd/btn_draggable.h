@@ -17,12 +17,12 @@ class QWidget;
  * Makes a widget a drag source for a record. It watches the widget's mouse events without taking them: after
  * a press, a mostly horizontal first move starts a drag (DragSession), and a mostly vertical one is left to
  * the list, which scrolls, until the pointer leaves the source's drag area (the module of a tile, see
- * setDragArea) in any direction, which starts the drag then. A press held still as long as a long press
- * takes starts it too: the card shows, and moving drops it where it is released, while a release where the
- * press went down is the long press that opens the menu (MenuPortal::secondary) and drops nothing. From then
- * on the widget and the list see no more moves: they belong to the drag. The start action runs before
- * dragProv is set (a data row minimises the panels). The widget, having been dragged, completes no tap of its
- * own. Owned by the widget.
+ * setDragArea) in any direction or comes over a panel covering it, which starts the drag then. A press held
+ * still as long as a long press takes starts it too: the card shows, and moving drops it where it is
+ * released, while a release where the press went down is the long press that opens the menu
+ * (MenuPortal::secondary) and drops nothing. From then on the widget and the list see no more moves: they
+ * belong to the drag. The start action runs before dragProv is set (a data row minimises the panels). The
+ * widget, having been dragged, completes no tap of its own. Owned by the widget.
  */
 class BtnDraggable final : public QObject {
     Q_OBJECT

@@ -185,32 +185,38 @@ void DragSession::end() {
     deleteLater();
 }
 
-DropZone* DragSession::zoneAt(QWidget* window, QPoint pos, QWidget** zoneWidget) {
+QWidget* DragSession::widgetAt(QWidget* window, QPoint pos) {
     QWidget* widget = window->childAt(pos);
     while (widget) {
-        if (QGraphicsView* view = viewOfViewport(widget)) {
-            const QPointF scenePos = view->mapToScene(widget->mapFrom(window, pos));
-            QWidget* inner = nullptr;
-            for (QGraphicsItem* item : view->scene()->items(scenePos)) {
-                if (auto* proxy = qgraphicsitem_cast<QGraphicsProxyWidget*>(item); proxy && proxy->widget()) {
-                    const QPoint at = proxy->mapFromScene(scenePos).toPoint();
-                    inner = proxy->widget()->childAt(at);
-                    if (!inner) {
-                        inner = proxy->widget();
-                    }
-                    break;
-                }
-            }
-            widget = inner;
-            continue;
+        QGraphicsView* view = viewOfViewport(widget);
+        if (!view) {
+            return widget;
         }
+        const QPointF scenePos = view->mapToScene(widget->mapFrom(window, pos));
+        QWidget* inner = nullptr;
+        for (QGraphicsItem* item : view->scene()->items(scenePos)) {
+            if (auto* proxy = qgraphicsitem_cast<QGraphicsProxyWidget*>(item); proxy && proxy->widget()) {
+                const QPoint at = proxy->mapFromScene(scenePos).toPoint();
+                inner = proxy->widget()->childAt(at);
+                if (!inner) {
+                    inner = proxy->widget();
+                }
+                break;
+            }
+        }
+        widget = inner;
+    }
+    return nullptr;
+}
+
+DropZone* DragSession::zoneAt(QWidget* window, QPoint pos, QWidget** zoneWidget) {
+    for (QWidget* widget = widgetAt(window, pos); widget; widget = widget->parentWidget()) {
         if (auto* zone = dynamic_cast<DropZone*>(widget)) {
             if (zoneWidget) {
                 *zoneWidget = widget;
             }
             return zone;
         }
-        widget = widget->parentWidget();
     }
     return nullptr;
 }

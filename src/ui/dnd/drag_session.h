@@ -63,6 +63,8 @@ public:
     const AnyRecord& record() const { return m_record; }
     QWidget* card() const { return m_card; }
 
+    // The widget shown at a point of a window, looking through the canvas into the content it embeds.
+    static QWidget* widgetAt(QWidget* window, QPoint pos);
     // The zone at a point of a window, looking through the canvas into the content it embeds.
     static DropZone* zoneAt(QWidget* window, QPoint pos, QWidget** zoneWidget = nullptr);
     // The window the widget is seen in.
