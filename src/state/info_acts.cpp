@@ -4,6 +4,7 @@
 #include "state/api_noti.h"
 #include "state/ent_list_notifier.h"
 #include "state/kind_dispatch.h"
+#include "state/kind_fetch.h"
 #include "state/modal_notifier.h"
 
 #include <memory>
@@ -24,6 +25,42 @@ void modifyTile(const Scope& scope, const T& record, F&& change) {
     const auto cell = itemProv<T>(record);
     if (scope.contains(cell)) {
         scope.notifier(cell).modify(std::forward<F>(change));
+    }
+}
+
+// Reads the record with that id again into its tile, when one shows it.
+template <EntityRecord T>
+void rereadTile(const Scope& scope, qint64 id) {
+    T key;
+    key.id = id;
+    const auto cell = itemProv<T>(key);
+    if (!scope.contains(cell)) {
+        return;
+    }
+    const Res<T> fresh = KindFetch::get<T>(apiOf(scope), id);
+    if (const std::optional<T>& record = fresh.value()) {
+        scope.notifier(cell).modify([&record](const T& shown) { return shown.merge(*record); });
+    }
+}
+
+// The tiles whose stock a procured movement changed: the catalogue items it moved and the boxes it took them
+// from. Only the movement's own items are read, however large the company.
+void rereadStock(const Scope& scope, qint64 movementId) {
+    const Res<MovementModel> read = apiOf(scope).get<MovementModel>(movementId);
+    const std::optional<MovementModel>& movement = read.value();
+    if (!movement || !movement->items) {
+        return;
+    }
+    for (const MovementItemModel& item : *movement->items) {
+        // The stock row is keyed by its catalogue item's id, which no record of another kind shares.
+        if (item.link && item.link->id) {
+            rereadTile<ProductModel>(scope, *item.link->id);
+            rereadTile<VariantModel>(scope, *item.link->id);
+            rereadTile<MaterialModel>(scope, *item.link->id);
+        }
+        if (item.boxFrom && item.boxFrom->id) {
+            rereadTile<BoxModel>(scope, *item.boxFrom->id);
+        }
     }
 }
 
@@ -90,6 +127,9 @@ void procureMovement(const Scope& scope, const MovementModel& movement) {
                 shown.status = MovementStatus::procured;
                 return shown;
             });
+            if (movement.id) {
+                rereadStock(*s, *movement.id);
+            }
             refetch(*s, listProv<BoxModel>);
             refetch(*s, dataListProv<BoxModel>);
             invalidateInfos(*s);

@@ -21,7 +21,8 @@ void archiveInvoice(const Scope& scope, const InvoiceModel& invoice);
 // Pending or shipping, at once; a refusal shows its message in the alert slot.
 void setMovementStatus(const Scope& scope, const MovementModel& movement, MovementStatus status);
 // Asks ("Procure Items?"); once confirmed, applies the movement to the boxes and the stock, marks its tile
-// procured and fetches the box lists again. A failure stays in the question.
+// procured, reads the tiles of the items it moved and of their source boxes again and fetches the box lists
+// again. A failure stays in the question.
 void procureMovement(const Scope& scope, const MovementModel& movement);
 
 QString archiveTitle(const InvoiceModel& invoice);

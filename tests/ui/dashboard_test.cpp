@@ -3,8 +3,10 @@
 #include "state/company_noti.h"
 #include "state/contrast.h"
 #include "state/drag_noti.h"
+#include "state/menu_notifier.h"
 #include "state/money_format_notifier.h"
 #include "state/settings_noti.h"
+#include "ui/base/buttons/btn_entity.h"
 #include "ui/base/buttons/btn_enum.h"
 #include "ui/base/buttons/btn_std.h"
 #include "ui/base/error_text.h"
@@ -14,6 +16,8 @@
 #include "ui/dashboard/company_header.h"
 #include "ui/dashboard/dashboard_view.h"
 #include "ui/dashboard/module/entity_module.h"
+#include "ui/dashboard/module/module_item.h"
+#include "ui/dashboard/module/module_items.h"
 #include "ui/forms/base_form.h"
 #include "ui/help/help_modal.h"
 #include "ui/modal/menu_portal.h"
@@ -177,6 +181,29 @@ TEST_F(CanvasTest, EscapeInATextFieldOnTheCanvasOnlyLeavesTheField) {
     EXPECT_EQ(store.read(modalProv(ModalKind::help)).status, ModalStatus::shown);
 }
 
+TEST_F(CanvasTest, TheKeyboardBringsAFocusedFieldIntoViewAPressDoesNot) {
+    auto* field = new QLineEdit(plain);
+    field->setGeometry(0, 0, 90, 30);
+    field->show();
+    settle();
+    // The field half below the window's bottom edge.
+    canvas->panBy(QPointF(0, 700 - 15 - (CanvasViewer::margin + 300)) - canvas->offset());
+    const QPointF at = canvas->offset();
+    const QPoint shown =
+        canvas->frameToWindow(QPointF(CanvasViewer::margin + 340, CanvasViewer::margin + 305)).toPoint();
+    ASSERT_LT(shown.y(), 700);
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, canvas->viewport()->mapFrom(&window, shown));
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_EQ(canvas->offset(), at) << "the release lands where the press went down";
+
+    field->clearFocus();
+    field->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(canvas->offset(), at);
+    const QPoint bottom =
+        canvas->frameToWindow(QPointF(CanvasViewer::margin + 300, CanvasViewer::margin + 330)).toPoint();
+    EXPECT_LE(bottom.y(), 700);
+}
+
 TEST_F(CanvasTest, DraggingTheEmptyBackgroundPans) {
     QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, QPoint(700, 650));
     QMouseEvent move(QEvent::MouseMove, QPointF(640, 600), canvas->viewport()->mapToGlobal(QPointF(640, 600)),
@@ -217,22 +244,43 @@ TEST_F(CanvasTest, PanningAndZoomingKeepAMarginOfTheContentInView) {
     EXPECT_FALSE(shownContent(canvas).intersected(view).isEmpty());
 }
 
-TEST_F(CanvasTest, FitToWindowShowsTheWholeWidthAndNeverZoomsAboveOne) {
+TEST_F(CanvasTest, FitToWindowShowsTheWholeContentAndNeverZoomsAboveOne) {
     canvas->zoomTo(2, QPointF(300, 300));
     canvas->panBy(QPointF(-500, 200));
     canvas->fitToWindow();
-    EXPECT_DOUBLE_EQ(canvas->zoom(), 1) << "800 wide fits 1000 at zoom 1";
+    EXPECT_DOUBLE_EQ(canvas->zoom(), 1) << "800 by 600 fits 1000 by 700 at zoom 1";
     EXPECT_EQ(shownContent(canvas).topLeft(), QPointF(CanvasViewer::fitEdge, CanvasViewer::fitEdge));
 
-    window.resize(640, 480);
-    page->setGeometry(window.rect());
-    canvas->setGeometry(page->rect());
+    const qreal edge = CanvasViewer::fitEdge;
+    struct Case {
+        QSize window;
+        qreal zoom;
+    };
+    const Case cases[] = {
+        // The width decides.
+        {{640, 900}, (640 - 2 * edge) / 800},
+        // The height decides: a wide, low window.
+        {{1280, 400}, (400 - 2 * edge) / 600},
+        {{1000, 500}, (500 - 2 * edge) / 600},
+    };
+    for (const Case& c : cases) {
+        window.resize(c.window);
+        page->setGeometry(window.rect());
+        canvas->setGeometry(page->rect());
+        settle();
+        canvas->zoomTo(2, QPointF(10, 10));
+        canvas->fitToWindow();
+        EXPECT_DOUBLE_EQ(canvas->zoom(), c.zoom) << c.window.width() << "x" << c.window.height();
+        const QRectF shown = shownContent(canvas);
+        EXPECT_NEAR(shown.left(), edge, 1);
+        EXPECT_NEAR(shown.top(), edge, 1);
+        EXPECT_LE(shown.right(), c.window.width() - edge + 1);
+        EXPECT_LE(shown.bottom(), c.window.height() - edge + 1);
+    }
+    // A fitted canvas stays fitted when the content grows.
+    canvas->frame()->layout()->itemAt(0)->widget()->setFixedSize(800, 1200);
     settle();
-    canvas->fitToWindow();
-    EXPECT_DOUBLE_EQ(canvas->zoom(), (640 - 2 * CanvasViewer::fitEdge) / 800);
-    const QRectF shown = shownContent(canvas);
-    EXPECT_NEAR(shown.left(), CanvasViewer::fitEdge, 1);
-    EXPECT_NEAR(shown.right(), 640 - CanvasViewer::fitEdge, 1);
+    EXPECT_DOUBLE_EQ(canvas->zoom(), (500 - 2 * edge) / 1200);
 }
 
 TEST_F(CanvasTest, EdgePanningRunsOnlyWhileAKindIsDraggedOverTheCanvasAndMayMove) {
@@ -366,7 +414,7 @@ TEST_F(DashboardTest, ExitCompanyClosesThePanelsPopsTheRouteAndUnloads) {
     EXPECT_TRUE(app->overlay()->findChild<SetttingsModal*>()->isVisible());
 }
 
-TEST_F(DashboardTest, TheDashboardOpensFittedToTheWindowWidthAndFitsAgainOnCtrl0) {
+TEST_F(DashboardTest, TheDashboardOpensFittedToTheWindowAndFitsAgainOnCtrl0) {
     DashboardView* view = enterEcho();
     ASSERT_NE(view, nullptr);
     CanvasViewer* canvas = view->canvas();
@@ -376,8 +424,8 @@ TEST_F(DashboardTest, TheDashboardOpensFittedToTheWindowWidthAndFitsAgainOnCtrl0
         for (EntityModule* box : boxes) {
             const QPointF left = canvas->frameToWindow(box->mapTo(canvas->frame(), QPointF(0, 0)));
             const QPointF right =
-                canvas->frameToWindow(box->mapTo(canvas->frame(), QPointF(box->width(), 0)));
-            if (left.x() < 0 || right.x() > app->width()) {
+                canvas->frameToWindow(box->mapTo(canvas->frame(), QPointF(box->width(), box->height())));
+            if (left.x() < 0 || left.y() < 0 || right.x() > app->width() || right.y() > app->height()) {
                 return false;
             }
         }
@@ -403,12 +451,73 @@ TEST_F(DashboardTest, TheDashboardOpensFittedToTheWindowWidthAndFitsAgainOnCtrl0
     canvas->zoomTo(0.5, QPointF(100, 100));
     click(fit);
     EXPECT_DOUBLE_EQ(canvas->zoom(), fitted);
-    // A window wider than the content keeps zoom 1.
-    app->resize(2000, 900);
+    // A window larger than the content keeps zoom 1.
+    app->resize(2000, 1700);
     settle();
     click(fit);
     EXPECT_DOUBLE_EQ(canvas->zoom(), 1);
     EXPECT_TRUE(modulesInView());
+}
+
+TEST_F(DashboardTest, SavingAFormOrOpeningATilesMenuLeavesTheCanvasAndTheFocusWhereTheyWere) {
+    DashboardView* view = enterEcho();
+    ASSERT_NE(view, nullptr);
+    VendorModel acme;
+    acme.name = u"Acme"_s;
+    ASSERT_TRUE(apiOf(store).add<VendorModel>(acme).hasValue());
+    EntityModule* vendors = nullptr;
+    for (EntityModule* found : view->canvas()->frame()->findChildren<EntityModule*>()) {
+        if (found->kind() == EntityKind::vendor) {
+            vendors = found;
+        }
+    }
+    ASSERT_NE(vendors, nullptr);
+    EntityModule::resetResults(store, EntityKind::vendor);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return vendors->items()->count() == 1 && vendors->items()->tileAt(0); }, 3000));
+    settle();
+    // The address book in view at zoom 1, the company header far above the window.
+    CanvasViewer* canvas = view->canvas();
+    canvas->zoomTo(1, QPointF(0, 0));
+    canvas->bringIntoView(vendors);
+    const QPointF at = canvas->offset();
+    QWidget* logo = canvas->frame()->findChild<BtnBase*>(u"pickLogo"_s);
+    ASSERT_NE(logo, nullptr);
+    ASSERT_LT(logo->mapTo(canvas->frame(), QPoint(0, 0)).y() * canvas->zoom() + at.y(), 0);
+
+    // A new vendor typed into its form and saved: the form goes with the focus in it, which goes back to the
+    // canvas.
+    canvas->setFocus(Qt::MouseFocusReason);
+    click(vendors->header()->addButton());
+    auto* form = dynamic_cast<BaseFormView*>(body(ModalKind::form));
+    ASSERT_NE(form, nullptr);
+    QLineEdit* name = line(form, u"name"_s);
+    ASSERT_NE(name, nullptr);
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClicks(name, u"Birch"_s);
+    ASSERT_TRUE(name->hasFocus());
+    click(form->submitButton());
+    ASSERT_EQ(status(ModalKind::form), ModalStatus::closed);
+    settle();
+    EXPECT_EQ(canvas->offset(), at);
+    EXPECT_FALSE(logo->hasFocus());
+    EXPECT_TRUE(canvas->hasFocus());
+
+    // A tile's menu, which the canvas moves to the pointer as it opens.
+    canvas->panBy(at - canvas->offset());
+    ModuleItem* tile = vendors->items()->tileAt(0);
+    ASSERT_NE(tile, nullptr);
+    const QPoint press = canvas->viewport()->mapFromGlobal(Tip::screenRect(tile->button()).center());
+    QTest::mousePress(canvas->viewport(), Qt::RightButton, {}, press);
+    QTest::mouseRelease(canvas->viewport(), Qt::RightButton, {}, press);
+    settle();
+    EXPECT_TRUE(store.read(menuProv).shown);
+    EXPECT_EQ(canvas->offset(), at);
+    EXPECT_FALSE(logo->hasFocus());
+    store.notifier(menuProv).hide();
+    settle();
+    EXPECT_EQ(canvas->offset(), at);
+    EXPECT_FALSE(logo->hasFocus());
 }
 
 TEST_F(DashboardTest, AFailedEntryShowsOnlyTheErrorAndExitCompany) {

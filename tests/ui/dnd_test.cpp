@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 #include "state/drag_noti.h"
 #include "state/drop_modal.h"
+#include "state/menu_notifier.h"
 #include "state/req_noti.h"
 #include "ui/base/buttons/btn_base.h"
 #include "ui/base/buttons/btn_entity.h"
@@ -23,6 +24,7 @@
 #include "ui/modal/modal_manager.h"
 
 #include <QMimeData>
+#include <QStyleHints>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -209,6 +211,77 @@ TEST_F(DndTest, AMostlyVerticalMoveScrollsAndDragsNothing) {
     EXPECT_EQ(store.read(dragProv), std::nullopt);
     EXPECT_EQ(DragSession::current(), nullptr);
     release();
+}
+
+TEST_F(DndTest, AVerticalMoveOutOfTheModuleStartsTheDragIntoADropPanel) {
+    std::optional<QString> taken;
+    store.notifier(dropModalProv)
+        .showSingle<QString>([](const AnyRecord& record) { return record.name(); }, K::address,
+                             [&](const QString& name) { taken = name; }, {});
+    settle();
+    ASSERT_NE(dialog(), nullptr);
+    // Straight up or down: inside the module the list scrolls, out of it (or over the dialog covering its
+    // foot) the drag begins. The docked column stands at the window's bottom, so straight down from the
+    // address book reaches the dialog.
+    for (const int direction : {-1, 1}) {
+        EntityModule* addresses = module(K::address);
+        grab(viewport(), tile(K::address, u"Depot"_s)->button(), QPoint(0, 4 * direction));
+        EXPECT_EQ(DragSession::current(), nullptr) << "still inside the module";
+        const QRect box = Tip::screenRect(addresses);
+        const QPoint out(at.x(),
+                         viewport()->mapFromGlobal(direction > 0 ? box.bottomLeft() : box.topLeft()).y() +
+                             8 * direction);
+        while (at.y() != out.y() && DragSession::current() == nullptr) {
+            at.setY(at.y() + direction);
+            QTest::mouseMove(viewport(), at);
+        }
+        EXPECT_EQ(store.read(dragProv), std::optional<K>(K::address)) << direction;
+        // Off the module, or over the panel covering its foot.
+        QWidget* shown = DragSession::widgetAt(app, viewport()->mapTo(app, at));
+        EXPECT_FALSE(shown == addresses || addresses->isAncestorOf(shown));
+        if (direction < 0) {
+            // Released on the empty canvas: nothing taken, and the tile opens nothing.
+            at = viewport()->mapFrom(app, QPoint(app->width() - 20, app->height() - 20));
+            QTest::mouseMove(viewport(), at);
+            release();
+            EXPECT_EQ(taken, std::nullopt);
+            EXPECT_EQ(status(ModalKind::info), ModalStatus::closed);
+        } else {
+            dropOn(dialog()->target());
+            EXPECT_EQ(taken, std::optional<QString>(u"Depot"_s));
+        }
+    }
+}
+
+TEST_F(DndTest, AHeldPressStartsTheDragAndReleasedWhereItBeganOpensTheMenu) {
+    const int hold = QGuiApplication::styleHints()->mousePressAndHoldInterval();
+    const auto holdChair = [&] {
+        from = viewport();
+        at = centreIn(viewport(), tile(K::product, u"Chair"_s)->button());
+        QTest::mousePress(viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(DragSession::current(), nullptr);
+        return QTest::qWaitFor([&] { return DragSession::current() != nullptr; }, hold * 4);
+    };
+    ASSERT_TRUE(holdChair());
+    EXPECT_EQ(store.read(dragProv), std::optional<K>(K::product));
+    dropOn(module(K::box)->dropTarget());
+    ASSERT_EQ(links(K::box).size(), 1u);
+    EXPECT_EQ(links(K::box).front().id, chair.id.value_or(0));
+    EntityModule::resetResults(store, K::box);
+    settle();
+
+    // Released where it went down: the long press's menu, no drop and no click.
+    ASSERT_TRUE(holdChair());
+    release();
+    EXPECT_EQ(store.read(dragProv), std::nullopt);
+    EXPECT_TRUE(links(K::box).empty());
+    EXPECT_EQ(status(ModalKind::info), ModalStatus::closed);
+    EXPECT_TRUE(store.read(menuProv).shown);
+    store.notifier(menuProv).hide();
+    settle();
+    // A quick press and release is still a click.
+    click(tile(K::product, u"Chair"_s)->button());
+    EXPECT_EQ(status(ModalKind::info), ModalStatus::shown);
 }
 
 TEST_F(DndTest, EscapeCancelsADragAndTheReleaseDropsNothing) {

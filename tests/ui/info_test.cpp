@@ -260,12 +260,14 @@ TEST_F(InfoTest, ArchivingFromThePanelShowsArchivedWithoutEditAtOnce) {
     EXPECT_EQ(store.read(modalProv(ModalKind::alert)).status, ModalStatus::closed);
 }
 
-TEST_F(InfoTest, ProcuringFromThePanelMovesStockAndReloadsTheBoxes) {
+TEST_F(InfoTest, ProcuringFromThePanelMovesStockAndReloadsTheBoxesAndTheItemsTiles) {
     const ProductModel product = add(named<ProductModel>(u"Lamp"_s));
     const MovementModel movement = incoming(product);
     Watch<EntListNotifier<BoxModel>> boxes = store.watch(listProv<BoxModel>);
     ASSERT_TRUE(boxes->list()->items.empty());
     Watch<EntItemNoti<MovementModel>> tile = store.watch(itemProv<MovementModel>(movement));
+    // The product's tile, as its module shows it.
+    Watch<EntItemNoti<ProductModel>> productTile = store.watch(itemProv<ProductModel>(product));
     EntityInfoBase* info = open(movement);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(actions(info), (QStringList{u"Edit"_s, u"Ship"_s, u"Procure"_s, u"Export"_s}));
@@ -286,6 +288,9 @@ TEST_F(InfoTest, ProcuringFromThePanelMovesStockAndReloadsTheBoxes) {
     ASSERT_EQ(boxes->list()->items.size(), 1u);
     EXPECT_EQ(boxes->list()->items.front().qty, 5.0);
     EXPECT_EQ(get(product).inventory->qty, 5.0);
+    ASSERT_TRUE(productTile.value().inventory.has_value());
+    EXPECT_EQ(productTile.value().inventory->qty, 5.0) << "the tile shows the new stock";
+    EXPECT_EQ(productTile.value().name, u"Lamp"_s);
 
     // The delivery note is typeset and opened.
     const QString pdf = QDir::homePath() + u"/restock.pdf"_s;

@@ -381,6 +381,34 @@ TEST_F(ModuleTest, AProcuredMovementOffersDeleteButNeverEdit) {
     store.notifier(menuProv).hide();
 }
 
+TEST_F(ModuleTest, RelativeTimesOnTilesFollowTheClock) {
+    MovementModel movement;
+    movement.name = u"restock"_s;
+    add(movement);
+    PaymentModel payment;
+    payment.name = u"deposit"_s;
+    add(payment);
+    const auto texts = [](ModuleItem* item) {
+        QStringList out;
+        for (const Txt* text : item ? item->findChildren<Txt*>() : QList<Txt*>{}) {
+            out << text->text();
+        }
+        return out;
+    };
+    for (const auto& [kind, name] :
+         {std::pair{EntityKind::movement, u"restock"_s}, std::pair{EntityKind::payment, u"deposit"_s}}) {
+        ModuleItem* item = tile(show(kind, ModuleOpts{.listLayout = true}), name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        EXPECT_TRUE(texts(item).contains(u"a few seconds ago"_s)) << texts(item).join(u'|').toStdString();
+        const QDateTime created = *item->spec().subLabels.back().since;
+        ModuleItem::refreshTimes(created.addSecs(5 * 60));
+        EXPECT_TRUE(texts(item).contains(u"5 minutes ago"_s)) << texts(item).join(u'|').toStdString();
+        EXPECT_FALSE(texts(item).contains(u"a few seconds ago"_s));
+        ModuleItem::refreshTimes(created.addDays(3));
+        EXPECT_TRUE(texts(item).contains(u"3 days ago"_s)) << texts(item).join(u'|').toStdString();
+    }
+}
+
 TEST_F(ModuleTest, AnEditedRecordShowsInItsOwnTileWithoutAFetch) {
     for (const QString& name : {u"Acme"_s, u"Birch & Co"_s, u"Cedar Ltd"_s}) {
         VendorModel vendor;

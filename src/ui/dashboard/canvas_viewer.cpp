@@ -93,8 +93,9 @@ public:
     }
 };
 
-// Brings whatever inside the content takes the focus into view. The window sees only the canvas as focused,
-// so the focus events of the content's widgets are the only sign of it.
+// Brings a control of the content that the keyboard moves the focus to into view. The window sees only the
+// canvas as focused, so the focus events of the content's widgets are the only sign of it. A field taking the
+// focus from a press moves nothing: the release must land where the press went down.
 class FocusFollower final : public QObject {
 public:
     explicit FocusFollower(CanvasViewer* canvas)
@@ -105,6 +106,7 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusIn && watched->isWidgetType() &&
+            followed(static_cast<QFocusEvent*>(event)->reason()) &&
             m_canvas->frame()->isAncestorOf(static_cast<QWidget*>(watched))) {
             m_canvas->bringIntoView(static_cast<QWidget*>(watched));
         }
@@ -112,6 +114,18 @@ public:
     }
 
 private:
+    static bool followed(Qt::FocusReason reason) {
+        switch (reason) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+        case Qt::OtherFocusReason:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     CanvasViewer* m_canvas;
 };
 
@@ -201,9 +215,15 @@ void CanvasViewer::panBy(QPointF delta) {
 
 void CanvasViewer::fitToWindow() {
     m_fitted = true;
-    const qreal contentWidth = m_frame->width() - 2 * margin;
-    const qreal room = viewport()->width() - 2 * fitEdge;
-    const qreal scale = contentWidth > 0 && room > 0 ? qMin(qreal(1), room / contentWidth) : 1;
+    const QSizeF content = QSizeF(m_frame->size()) - QSizeF(2 * margin, 2 * margin);
+    const QSizeF room = QSizeF(viewport()->size()) - QSizeF(2 * fitEdge, 2 * fitEdge);
+    qreal scale = 1;
+    if (content.width() > 0 && room.width() > 0) {
+        scale = qMin(scale, room.width() / content.width());
+    }
+    if (content.height() > 0 && room.height() > 0) {
+        scale = qMin(scale, room.height() / content.height());
+    }
     m_scale = std::clamp(scale, qMin(minScale(), maxScale), maxScale);
     m_offset = QPointF(fitEdge, fitEdge) - QPointF(margin, margin) * m_scale;
     keepContentInView();
@@ -227,10 +247,8 @@ void CanvasViewer::keepContentInView() {
 }
 
 bool CanvasViewer::eventFilter(QObject* watched, QEvent* event) {
-    // Only a new width changes the fit: lists filling their modules make the content taller, not wider.
-    if (watched == m_frame && event->type() == QEvent::Resize && m_fitted &&
-        static_cast<QResizeEvent*>(event)->size().width() !=
-            static_cast<QResizeEvent*>(event)->oldSize().width()) {
+    // The content growing or shrinking (a module's list filling it) keeps it fitted.
+    if (watched == m_frame && event->type() == QEvent::Resize && m_fitted) {
         fitToWindow();
     }
     return QGraphicsView::eventFilter(watched, event);

@@ -40,8 +40,7 @@ QPointF step(QPointF pos, const QRectF& edge);
  * the empty background. While a record is dragged (dragProv) and the pointer (pointerProv) may move the
  * canvas and lies over it (not over a panel above it), a 16 ms ticker pans towards the window edge it nears.
  * However it is panned or zoomed, at least `keepInView` of the content (all of it when it is smaller) stays
- * in view on both axes, so it cannot be lost. fitToWindow() shows the content's whole width, never above
- * zoom 1.
+ * in view on both axes, so it cannot be lost. fitToWindow() shows the whole content, never above zoom 1.
  *
  * Panels, menus and tooltips live in the window's overlay, outside the zoom. A context menu opened from
  * inside the canvas is told its anchor in content coordinates (the embedded tree's own top level); the
@@ -74,9 +73,9 @@ public:
     void zoomTo(qreal scale, QPointF anchor);
     void panBy(QPointF delta);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The whole width of the content in view, `fitEdge` from the left and top edges, at zoom 1 at most. The
-    // view stays fitted, fitting again when the content's width or the view's size changes, until it is
-    // zoomed or panned.
+    // The whole content in view, its width and its height, `fitEdge` from the left and top edges, at zoom 1
+    // at most. The view stays fitted, fitting again when the content's or the view's size changes, until it
+    // is zoomed or panned.
     void fitToWindow();
 
     // Pans just far enough for a widget of the content to show whole (its near edge for one larger than the

@@ -98,10 +98,24 @@ void DragSession::move(QPoint global) {
     hover(global);
 }
 
+void DragSession::holdStill(QPoint global) {
+    m_still = global;
+    if (m_store.read(pointerProv).moving) {
+        m_store.notifier(pointerProv).setMoving(false);
+    }
+}
+
+bool DragSession::still(QPoint global) const {
+    return m_still && (global - *m_still).manhattanLength() < QApplication::startDragDistance();
+}
+
 void DragSession::hover(QPoint global) {
     QWidget* widget = nullptr;
     DropZone* zone = zoneAt(m_host, m_host->mapFromGlobal(global), &widget);
-    const bool held = zone && zone->holdsPan();
+    if (!still(global)) {
+        m_still.reset();
+    }
+    const bool held = (zone && zone->holdsPan()) || m_still.has_value();
     if (zone && !zone->takesDrag()) {
         zone = nullptr;
         widget = nullptr;
@@ -123,6 +137,10 @@ void DragSession::hover(QPoint global) {
 
 void DragSession::finish(QPoint global) {
     if (m_ended) {
+        return;
+    }
+    if (still(global)) {
+        end();
         return;
     }
     if (m_host) {
@@ -167,32 +185,38 @@ void DragSession::end() {
     deleteLater();
 }
 
-DropZone* DragSession::zoneAt(QWidget* window, QPoint pos, QWidget** zoneWidget) {
+QWidget* DragSession::widgetAt(QWidget* window, QPoint pos) {
     QWidget* widget = window->childAt(pos);
     while (widget) {
-        if (QGraphicsView* view = viewOfViewport(widget)) {
-            const QPointF scenePos = view->mapToScene(widget->mapFrom(window, pos));
-            QWidget* inner = nullptr;
-            for (QGraphicsItem* item : view->scene()->items(scenePos)) {
-                if (auto* proxy = qgraphicsitem_cast<QGraphicsProxyWidget*>(item); proxy && proxy->widget()) {
-                    const QPoint at = proxy->mapFromScene(scenePos).toPoint();
-                    inner = proxy->widget()->childAt(at);
-                    if (!inner) {
-                        inner = proxy->widget();
-                    }
-                    break;
-                }
-            }
-            widget = inner;
-            continue;
+        QGraphicsView* view = viewOfViewport(widget);
+        if (!view) {
+            return widget;
         }
+        const QPointF scenePos = view->mapToScene(widget->mapFrom(window, pos));
+        QWidget* inner = nullptr;
+        for (QGraphicsItem* item : view->scene()->items(scenePos)) {
+            if (auto* proxy = qgraphicsitem_cast<QGraphicsProxyWidget*>(item); proxy && proxy->widget()) {
+                const QPoint at = proxy->mapFromScene(scenePos).toPoint();
+                inner = proxy->widget()->childAt(at);
+                if (!inner) {
+                    inner = proxy->widget();
+                }
+                break;
+            }
+        }
+        widget = inner;
+    }
+    return nullptr;
+}
+
+DropZone* DragSession::zoneAt(QWidget* window, QPoint pos, QWidget** zoneWidget) {
+    for (QWidget* widget = widgetAt(window, pos); widget; widget = widget->parentWidget()) {
         if (auto* zone = dynamic_cast<DropZone*>(widget)) {
             if (zoneWidget) {
                 *zoneWidget = widget;
             }
             return zone;
         }
-        widget = widget->parentWidget();
     }
     return nullptr;
 }

@@ -56,10 +56,15 @@ public:
     void finish(QPoint global);
     // Ends the drag without dropping.
     void cancel();
+    // The drag began with a press held still at this point (global): until the pointer leaves the drag
+    // distance around it the canvas does not pan, and a release there drops nothing (it is a long press).
+    void holdStill(QPoint global);
 
     const AnyRecord& record() const { return m_record; }
     QWidget* card() const { return m_card; }
 
+    // The widget shown at a point of a window, looking through the canvas into the content it embeds.
+    static QWidget* widgetAt(QWidget* window, QPoint pos);
     // The zone at a point of a window, looking through the canvas into the content it embeds.
     static DropZone* zoneAt(QWidget* window, QPoint pos, QWidget** zoneWidget = nullptr);
     // The window the widget is seen in.
@@ -73,6 +78,8 @@ private:
     ~DragSession() override;
 
     void hover(QPoint global);
+    // Whether the pointer is still where the held press began.
+    bool still(QPoint global) const;
     void end();
 
     static inline DragSession* s_current = nullptr;
@@ -84,5 +91,6 @@ private:
     QPointer<QWidget> m_over;
     DropZone* m_overZone = nullptr;
     std::optional<QPoint> m_last;
+    std::optional<QPoint> m_still;
     bool m_ended = false;
 };

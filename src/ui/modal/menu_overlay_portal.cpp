@@ -102,6 +102,11 @@ void MenuOverlayPortal::follow() {
     const QWidget* focus = QApplication::focusWidget();
     const bool focusInMenu = m_menu && focus && (focus == m_menu || m_menu->isAncestorOf(focus));
     if (m_menu) {
+        // Hidden with the focus, the menu would hand it to the next control of the window, which may lie
+        // anywhere on the canvas (and the canvas would pan there): the focus goes where it is sent below.
+        if (focusInMenu) {
+            QApplication::focusWidget()->clearFocus();
+        }
         // The press that changed the menu may still be running inside one of its buttons.
         m_menu->hide();
         m_menu->deleteLater();

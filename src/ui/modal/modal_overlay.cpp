@@ -9,6 +9,9 @@
 #include "ui/theme_ref.h"
 
 #include <QApplication>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
@@ -17,6 +20,16 @@ namespace {
 
 bool isOpen(const ModalState& s) {
     return s.status == ModalStatus::shown || s.status == ModalStatus::waiting;
+}
+
+// The control of the window that a widget shows in: the graphics view for one embedded in a scene, whose
+// focus the window sees.
+QWidget* shownIn(QWidget* widget) {
+    if (const QGraphicsProxyWidget* proxy = widget->window()->graphicsProxyWidget();
+        proxy && proxy->scene() && !proxy->scene()->views().isEmpty()) {
+        return proxy->scene()->views().constFirst();
+    }
+    return widget;
 }
 
 } // namespace
@@ -43,6 +56,13 @@ ModalOverlay::ModalOverlay(Store& store, QWidget* window)
         // It takes the focus when it opens (Escape closes it); Tab goes through its controls, not to it.
         panel->setFocusPolicy(Qt::ClickFocus);
     }
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old && now && isAncestorOf(now) && !isAncestorOf(old)) {
+            if (QWidget* control = shownIn(old); control->window() == this->window()) {
+                m_pageFocus = control;
+            }
+        }
+    });
     window->installEventFilter(this);
     if (QWidget* top = window->window(); top != window) {
         top->installEventFilter(this);
@@ -299,6 +319,20 @@ bool ModalOverlay::eventFilter(QObject* watched, QEvent* event) {
         return closeTop();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool ModalOverlay::focusNextPrevChild(bool next) {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused) || focused->isVisible()) {
+        return QWidget::focusNextPrevChild(next);
+    }
+    // Hidden with the focus: Qt asks for the next control, which may be anywhere in the window.
+    if (m_pageFocus && m_pageFocus->isVisible() && !isAncestorOf(m_pageFocus)) {
+        m_pageFocus->setFocus(Qt::OtherFocusReason);
+    } else {
+        focused->clearFocus();
+    }
+    return true;
 }
 
 bool ModalOverlay::event(QEvent* event) {

@@ -23,7 +23,10 @@ class ModalManager;
  * Escape anywhere in the window drops the focus of a text field that has it, or else closes the topmost panel
  * (alert, calendar, help, settings, the drop dialog, then the docked panel opened last); a field bound with
  * DisAction keeps the key to itself. The alert and the calendar take the keyboard focus when they show, so
- * Escape closes them rather than leaving a field beneath, and hand it back to where it was when they go.
+ * Escape closes them rather than leaving a field beneath, and hand it back to where it was when they go. A panel
+ * that hides with the focus in it (saved, closed, stepping aside for the drop dialog) hands it back to the
+ * control of the page that had it before the layer took it, or to none, never on to the next control of the
+ * window.
  *
  * Panel bodies are shown through bodyViews(), where the views register the body classes they draw.
  */
@@ -60,6 +63,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -84,6 +88,8 @@ private:
     QList<ModalKind> m_docked;
     // Where the keyboard focus was before the alert or the calendar took it.
     QPointer<QWidget> m_focusBefore;
+    // The control outside this layer that had the focus before a control of the layer took it.
+    QPointer<QWidget> m_pageFocus;
     Watch<OverlayNotifier> m_shown;
     Watch<SettingsModalNoti> m_settingsShown;
     Watch<AppThemeNoti> m_theme;

@@ -83,6 +83,8 @@ public:
     void setAccessibleLabel(const QString& label);
     // What a completed click does, all at once: the keyboard's and assistive technology's press.
     void press();
+    // The press under way completes no click: something else (a drag) took it over.
+    void cancelTap() { m_dragged = true; }
     // The role assistive technology reports (a push button unless set), and the on/off state of a button that
     // shows one.
     void setAccessibleRole(QAccessible::Role role) { m_role = role; }

@@ -116,6 +116,8 @@ DataItems::DataItems(Store& store, EntityKind kind, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
     , m_kind(kind) {
+    // A row's handle pressed and moved out of the view is dragged, whichever way it went.
+    BtnDraggable::setDragArea(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

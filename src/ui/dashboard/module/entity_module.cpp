@@ -13,6 +13,7 @@
 #include "ui/dashboard/module/module_items.h"
 #include "ui/dashboard/search/fld_search.h"
 #include "ui/dashboard/search/module_links.h"
+#include "ui/dnd/btn_draggable.h"
 #include "ui/dnd/module_drop_target.h"
 #include "ui/import/import_panel.h"
 
@@ -139,6 +140,8 @@ EntityModule::EntityModule(Store& store, EntityKind kind, ModuleOpts opts, QWidg
     }
     if (m_opts.dashboard) {
         setFixedSize(dashboardWidth, dashboardHeight);
+        // A tile pressed and moved out of its module is dragged, whichever way it went.
+        BtnDraggable::setDragArea(this);
     } else {
         setFixedHeight(homeHeight);
     }

@@ -11,7 +11,11 @@
 #include "ui/dashboard/module/module_item_decor.h"
 #include "ui/modal/menu_portal.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,7 +38,57 @@ QWidget* overlay(const PartBuilder& build, QWidget* parent) {
     return part;
 }
 
+/*
+ * The sub-labels of the tiles that tell a relative time, with the moment each tells: one timer sets the shown
+ * ones anew while there are any.
+ */
+class RelTimes final : public QObject {
+public:
+    static RelTimes& instance() {
+        static QPointer<RelTimes> times;
+        if (!times) {
+            times = new RelTimes;
+        }
+        return *times;
+    }
+
+    void follow(Txt* text, const QDateTime& since) {
+        m_texts.insert(text, since);
+        connect(text, &QObject::destroyed, this, [this, text] {
+            m_texts.remove(text);
+            if (m_texts.isEmpty()) {
+                m_timer.stop();
+            }
+        });
+        if (!m_timer.isActive()) {
+            m_timer.start();
+        }
+    }
+
+    void refresh(const QDateTime& now) {
+        for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it) {
+            if (it.key()->isVisible()) {
+                it.key()->setText(Fmt::rel(it.value(), now).value_or(QString()));
+            }
+        }
+    }
+
+private:
+    RelTimes()
+        : QObject(qApp) {
+        m_timer.setInterval(ModuleItem::timesMs);
+        connect(&m_timer, &QTimer::timeout, this, [this] { refresh(QDateTime::currentDateTime()); });
+    }
+
+    QHash<Txt*, QDateTime> m_texts;
+    QTimer m_timer;
+};
+
 } // namespace
+
+void ModuleItem::refreshTimes(const QDateTime& now) {
+    RelTimes::instance().refresh(now);
+}
 
 ModuleItem::ModuleItem(Store& store, ModuleItemSpec spec, QWidget* parent)
     : QWidget(parent)
@@ -103,6 +157,9 @@ QWidget* ModuleItem::labelBlock(Store& store) {
         Txt* part = Txt::item3(store, *shown[i]->text, shown[i]->color, align);
         part->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         part->setMinimumWidth(0);
+        if (shown[i]->since) {
+            RelTimes::instance().follow(part, *shown[i]->since);
+        }
         row->addWidget(part, 0);
     }
     row->addStretch(1);

@@ -7,6 +7,7 @@
 #include "ui/base/buttons/btn_base.h"
 #include "ui/theme_ref.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -21,6 +22,9 @@ class Txt;
 struct SubLabel final {
     std::optional<QString> text{};
     ColorFn color{};
+    // Set when the text is the distance of this moment from now ("a few seconds ago"): the tile keeps it true
+    // as time passes.
+    std::optional<QDateTime> since{};
 };
 
 // Makes one of a tile's optional parts (a corner, the trailing element).
@@ -82,6 +86,12 @@ public:
     QWidget* trailing() const { return m_trailing; }
     // The menu's entries as the tile offers them now.
     QList<MenuItem> menuItems() const;
+
+    // Every relative time a tile shows is set anew as at `now`, hidden ones when they show again. One timer
+    // for all tiles does it every `timesMs` while any tile shows one; the work is the tiles made, never the
+    // company's records.
+    static void refreshTimes(const QDateTime& now);
+    static constexpr int timesMs = 10000;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -203,11 +203,12 @@ ModuleItemSpec spec(Store& store, const InvoiceModel& invoice, const QDateTime& 
 }
 
 ModuleItemSpec spec(Store& store, const PaymentModel& payment, const QDateTime& now) {
-    ModuleItemSpec out{.kind = EntityKind::payment,
-                       .name = payment.name.value_or(QString()),
-                       .icon = PaymentExt::toIcon(payment),
-                       .subLabels = {SubLabel{.text = nameOf(payment.invoice)},
-                                     SubLabel{.text = Fmt::rel(payment.created, now)}}};
+    ModuleItemSpec out{
+        .kind = EntityKind::payment,
+        .name = payment.name.value_or(QString()),
+        .icon = PaymentExt::toIcon(payment),
+        .subLabels = {SubLabel{.text = nameOf(payment.invoice)},
+                      SubLabel{.text = Fmt::rel(payment.created, now), .since = payment.created}}};
     Store* const s = &store;
     const QString amount = store.read(moneyProv).fmt(payment.amt.value_or(0), false);
     const FlowKind flow = PaymentExt::toFlow(payment);
@@ -241,7 +242,7 @@ ModuleItemSpec spec(Store& store, const MovementModel& movement, const QDateTime
         .icon = statusIcon(status),
         .iconColor = statusColor(status),
         .subLabels = {SubLabel{.text = MovementStatusExt::toLabel(status), .color = statusColor(status)},
-                      SubLabel{.text = Fmt::rel(movement.created, now)}},
+                      SubLabel{.text = Fmt::rel(movement.created, now), .since = movement.created}},
         .selected = isFinal(movement)};
     Store* const s = &store;
     const FlowKind flow = movement.flow.value_or(FlowKind::invalid);
