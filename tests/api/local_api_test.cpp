@@ -631,9 +631,7 @@ TEST_F(ApiTest, QuantitiesAndMoneyBreakingTheFormsRulesAreRefusedWithoutTheForms
          addOf(withLines({line(u"Desk"_s, 9000000000000000, 1), line(u"Lamp"_s, 9000000000000000, 1)})),
          u"The invoice's amounts are too large to be calculated."_s},
         {"movement item of 1e15", addOf(movementOf(1e15)),
-         u"Unable to procure items, the source address of the following items are not located at the "
-         u"Origin:\n - Chairs: Qty: "_s +
-             most},
+         u"The movement can't be saved because of the following items:\n - Chairs: Qty: "_s + most},
         {"procured time on a shipping movement",
          updateOf(stamped([&](MovementModel& m) { m.procured = now; })),
          u"Only procurement can mark a movement procured."_s},

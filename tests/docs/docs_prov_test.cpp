@@ -29,6 +29,19 @@ protected:
 
     void TearDown() override { company.reset(); }
 
+    // The alert of an export that was written but that no application opened: done, with where the file is.
+    void expectSavedUnopened(const QString& message, const QString& path) {
+        const ModalState saved = store.read(modalProv(ModalKind::alert));
+        EXPECT_EQ(saved.status, ModalStatus::shown);
+        EXPECT_EQ(saved.errMsg, std::nullopt);
+        EXPECT_EQ(saved.title, ExportNoti::exportedTitle());
+        const auto* body = dynamic_cast<const MsgBody*>(saved.body.get());
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->message, message);
+        EXPECT_EQ(body->path, QDir::toNativeSeparators(path));
+        EXPECT_EQ(body->detail, DataExport::noAppMsg());
+    }
+
     VendorModel vendor(const QString& name) {
         VendorModel record;
         record.name = name;
@@ -119,15 +132,7 @@ TEST_F(DocsProvTest, AnUnopenedPdfIsShownAsSaved) {
 
     const ResV res = test::wait(store.notifier(docsProv).exportInvoice(invoice));
     ASSERT_TRUE(res.isOk()) << res.errorText().toStdString();
-    const ModalState saved = store.read(modalProv(ModalKind::alert));
-    EXPECT_EQ(saved.status, ModalStatus::shown);
-    EXPECT_EQ(saved.errMsg, std::nullopt);
-    EXPECT_EQ(saved.title, ExportNoti::exportedTitle());
-    const auto* body = dynamic_cast<const MsgBody*>(saved.body.get());
-    ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->message, DocsNoti::exportedMsg());
-    EXPECT_EQ(body->path, QDir::toNativeSeparators(pdf));
-    EXPECT_EQ(body->detail, DataExport::noAppMsg());
+    expectSavedUnopened(DocsNoti::exportedMsg(), pdf);
     EXPECT_TRUE(test::readFile(pdf).startsWith("%PDF-"));
 }
 
@@ -162,15 +167,7 @@ TEST_F(DocsProvTest, TheCsvExportTakesTheDataViewsRequestAndShowsFailures) {
     // Written but not opened (no program for the file): the export is shown as done, with where the file is.
     platform.m_canOpen = false;
     test::waitFinished(exporter->entity(EntityKind::vendor));
-    const ModalState saved = store.read(modalProv(ModalKind::alert));
-    EXPECT_EQ(saved.status, ModalStatus::shown);
-    EXPECT_EQ(saved.errMsg, std::nullopt);
-    EXPECT_EQ(saved.title, ExportNoti::exportedTitle());
-    const auto* body = dynamic_cast<const MsgBody*>(saved.body.get());
-    ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->message, ExportNoti::exportedMsg());
-    EXPECT_EQ(body->path, QDir::toNativeSeparators(csv));
-    EXPECT_EQ(body->detail, DataExport::noAppMsg());
+    expectSavedUnopened(ExportNoti::exportedMsg(), csv);
     store.notifier(modalProv(ModalKind::alert)).close();
     platform.m_canOpen = true;
 

@@ -215,9 +215,10 @@ TEST_F(DndTest, AMostlyVerticalMoveScrollsAndDragsNothing) {
 
 TEST_F(DndTest, AVerticalMoveOutOfTheModuleStartsTheDragIntoADropPanel) {
     std::optional<QString> taken;
-    store.notifier(dropModalProv)
-        .showSingle<QString>([](const AnyRecord& record) { return record.name(); }, K::address,
-                             [&](const QString& name) { taken = name; }, {});
+    const DropHold picker =
+        store.notifier(dropModalProv)
+            .showSingle<QString>([](const AnyRecord& record) { return record.name(); }, K::address,
+                                 [&](const QString& name) { taken = name; }, {});
     settle();
     ASSERT_NE(dialog(), nullptr);
     // Straight up or down: inside the module the list scrolls, out of it (or over the dialog covering its
@@ -449,12 +450,11 @@ TEST_F(DndTest, TheMultipleDialogRefusesADuplicateRemovesAPressedChipAndHandsOve
     EXPECT_FALSE(dialog()->isVisible());
 }
 
-} // namespace
-
 TEST_F(DndTest, TheMultipleDialogsChipsShowWholeNamesWhileTheStripHasRoom) {
-    store.notifier(dropModalProv)
-        .showMultiple<QString>({{K::material, [](const AnyRecord& r) { return r.name(); }}},
-                               [](const std::vector<QString>&) {}, {});
+    const DropHold picker =
+        store.notifier(dropModalProv)
+            .showMultiple<QString>({{K::material, [](const AnyRecord& r) { return r.name(); }}},
+                                   [](const std::vector<QString>&) {}, {});
     settle();
     ASSERT_NE(dialog(), nullptr);
     const QStringList names{u"Birch plywood 18 mm"_s, u"Galvanised wood screws"_s, u"Linseed oil"_s,
@@ -477,3 +477,5 @@ TEST_F(DndTest, TheMultipleDialogsChipsShowWholeNamesWhileTheStripHasRoom) {
     }
     EXPECT_LT(taken, dialog()->width()) << "the dialog has room for the whole names";
 }
+
+} // namespace

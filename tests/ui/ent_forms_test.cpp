@@ -76,6 +76,14 @@ protected:
         return added.value().value_or(T());
     }
 
+    // An address of the company's own, to move goods from or to.
+    static AddressModel ownAddress(const QString& name) {
+        AddressModel address = named<AddressModel>(name);
+        address.relation = RelationModel();
+        address.relation->kind = RelationKind::own;
+        return address;
+    }
+
     template <EntityRecord T>
     static T named(const QString& name) {
         T record;
@@ -680,10 +688,7 @@ TEST_F(EntFormsTest, EveryFormsControlsAreNamedActionableAndReachedByTab) {
 TEST_F(EntFormsTest, EscapeClosesThePickerBeforeTheFormAndAClosedFormTakesItsPickerWithIt) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    AddressModel dock = named<AddressModel>(u"Dock"_s);
-    dock.relation = RelationModel();
-    dock.relation->kind = RelationKind::own;
-    const AnyRecord address(listed(add(dock)));
+    const AnyRecord address(listed(add(ownAddress(u"Dock"_s))));
     const AnyRecord product(listed(add(named<ProductModel>(u"Oak table"_s))));
     struct Case {
         EntityKind kind;
@@ -732,10 +737,7 @@ TEST_F(EntFormsTest, EscapeClosesThePickerBeforeTheFormAndAClosedFormTakesItsPic
 TEST_F(EntFormsTest, TabReachesTheSubmitButtonRightAfterTheLastField) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    AddressModel dock = named<AddressModel>(u"Dock"_s);
-    dock.relation = RelationModel();
-    dock.relation->kind = RelationKind::own;
-    const AnyRecord address(listed(add(dock)));
+    const AnyRecord address(listed(add(ownAddress(u"Dock"_s))));
     for (const EntityKind kind : {EntityKind::product, EntityKind::movement}) {
         SCOPED_TRACE(enumText(kind).toStdString());
         openAdd(kind);

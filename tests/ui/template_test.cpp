@@ -179,7 +179,7 @@ TEST_F(TemplateTest, ShowInputsListsTheKeysOfTheKind) {
         QString first;
         QString last;
     } cases[] = {
-        {DocKind::invoice, u"Invoice Template Data Inputs"_s, 27, u"company_legal_name"_s, u"total"_s},
+        {DocKind::invoice, u"Invoice Template Data Inputs"_s, 32, u"company_legal_name"_s, u"total"_s},
         {DocKind::deliveryNote, u"Delivery Note Template Data Inputs"_s,
          DocKindExt::toKeys(DocKind::deliveryNote).value()->size(), u"company_legal_name"_s, u"items"_s},
     };
