@@ -39,14 +39,19 @@ TEST_F(Journey, Shortcuts) {
     EXPECT_NE(box(u"Search Materials"_s), nullptr);
 
     auto* canvas = dynamic_cast<DashboardView*>(app->navigator()->page())->canvas();
-    const qreal fitted = canvas->zoom();
+    const qreal opened = canvas->zoom();
     keys(Qt::Key_Plus);
-    EXPECT_GT(canvas->zoom(), fitted);
+    EXPECT_GT(canvas->zoom(), opened);
     keys(Qt::Key_Minus);
     keys(Qt::Key_Minus);
-    EXPECT_LT(canvas->zoom(), fitted);
+    EXPECT_LT(canvas->zoom(), opened);
+    // Fit to window: the whole dashboard, at most as large as it opened, and the same again after a zoom.
     keys(Qt::Key_0);
-    EXPECT_DOUBLE_EQ(canvas->zoom(), fitted);
+    const qreal whole = canvas->zoom();
+    EXPECT_LE(whole, opened);
+    keys(Qt::Key_Plus);
+    keys(Qt::Key_0);
+    EXPECT_DOUBLE_EQ(canvas->zoom(), whole);
 
     tap(moduleButton(u"Invoices"_s, u"Open data view"_s));
     ASSERT_EQ(status(ModalKind::data), ModalStatus::shown);

@@ -248,10 +248,11 @@ TEST_F(CanvasTest, FitToWindowShowsTheWholeContentAndNeverZoomsAboveOne) {
     canvas->zoomTo(2, QPointF(300, 300));
     canvas->panBy(QPointF(-500, 200));
     canvas->fitToWindow();
-    EXPECT_DOUBLE_EQ(canvas->zoom(), 1) << "800 by 600 fits 1000 by 700 at zoom 1";
-    EXPECT_EQ(shownContent(canvas).topLeft(), QPointF(CanvasViewer::fitEdge, CanvasViewer::fitEdge));
-
     const qreal edge = CanvasViewer::fitEdge;
+    EXPECT_DOUBLE_EQ(canvas->zoom(), 1) << "800 by 600 fits 1000 by 700 at zoom 1";
+    EXPECT_EQ(shownContent(canvas).topLeft(), QPointF((1000 - 800) / 2, edge))
+        << "in the middle of the width";
+
     struct Case {
         QSize window;
         qreal zoom;
@@ -272,7 +273,7 @@ TEST_F(CanvasTest, FitToWindowShowsTheWholeContentAndNeverZoomsAboveOne) {
         canvas->fitToWindow();
         EXPECT_DOUBLE_EQ(canvas->zoom(), c.zoom) << c.window.width() << "x" << c.window.height();
         const QRectF shown = shownContent(canvas);
-        EXPECT_NEAR(shown.left(), edge, 1);
+        EXPECT_NEAR(shown.left(), qMax(edge, (c.window.width() - shown.width()) / 2), 1);
         EXPECT_NEAR(shown.top(), edge, 1);
         EXPECT_LE(shown.right(), c.window.width() - edge + 1);
         EXPECT_LE(shown.bottom(), c.window.height() - edge + 1);
@@ -414,7 +415,7 @@ TEST_F(DashboardTest, ExitCompanyClosesThePanelsPopsTheRouteAndUnloads) {
     EXPECT_TRUE(app->overlay()->findChild<SetttingsModal*>()->isVisible());
 }
 
-TEST_F(DashboardTest, TheDashboardOpensFittedToTheWindowAndFitsAgainOnCtrl0) {
+TEST_F(DashboardTest, TheDashboardOpensAsWideAsTheWindowAndFitToWindowShowsTheWhole) {
     DashboardView* view = enterEcho();
     ASSERT_NE(view, nullptr);
     CanvasViewer* canvas = view->canvas();
@@ -431,7 +432,12 @@ TEST_F(DashboardTest, TheDashboardOpensFittedToTheWindowAndFitsAgainOnCtrl0) {
         }
         return true;
     };
+    // It opens as wide as the window, readable from the top; Fit to window shows the whole of it.
     EXPECT_LT(canvas->zoom(), 1) << "three modules and their gaps are wider than 1100";
+    const qreal wide = canvas->zoom();
+    app->activateWindow();
+    QTest::keyClick(app, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_LE(canvas->zoom(), wide);
     EXPECT_TRUE(modulesInView());
     BtnBase* fit = button(view, u"fit"_s);
     ASSERT_NE(fit, nullptr);

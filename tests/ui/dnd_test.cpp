@@ -219,6 +219,8 @@ TEST_F(DndTest, AVerticalMoveOutOfTheModuleStartsTheDragIntoADropPanel) {
         store.notifier(dropModalProv)
             .showSingle<QString>([](const AnyRecord& record) { return record.name(); }, K::address,
                                  [&](const QString& name) { taken = name; }, {});
+    // The whole dashboard in view, the address book above the docked column.
+    view->canvas()->fitToWindow();
     settle();
     ASSERT_NE(dialog(), nullptr);
     // Straight up or down: inside the module the list scrolls, out of it (or over the dialog covering its

@@ -193,7 +193,7 @@ qreal CanvasViewer::minScale() const {
 }
 
 void CanvasViewer::zoomTo(qreal scale, QPointF anchor) {
-    m_fitted = false;
+    m_fit = Fit::none;
     const qreal next = std::clamp(scale, qMin(minScale(), maxScale), maxScale);
     const QPointF contentPoint = (anchor - m_offset) / m_scale;
     m_scale = next;
@@ -207,25 +207,35 @@ void CanvasViewer::zoomBy(qreal factor, QPointF anchor) {
 }
 
 void CanvasViewer::panBy(QPointF delta) {
-    m_fitted = false;
+    m_fit = Fit::none;
     m_offset += delta;
     keepContentInView();
     apply();
 }
 
 void CanvasViewer::fitToWindow() {
-    m_fitted = true;
+    fit(Fit::whole);
+}
+
+void CanvasViewer::fitToWidth() {
+    fit(Fit::width);
+}
+
+void CanvasViewer::fit(Fit how) {
+    m_fit = how;
     const QSizeF content = QSizeF(m_frame->size()) - QSizeF(2 * margin, 2 * margin);
     const QSizeF room = QSizeF(viewport()->size()) - QSizeF(2 * fitEdge, 2 * fitEdge);
     qreal scale = 1;
     if (content.width() > 0 && room.width() > 0) {
         scale = qMin(scale, room.width() / content.width());
     }
-    if (content.height() > 0 && room.height() > 0) {
+    if (how == Fit::whole && content.height() > 0 && room.height() > 0) {
         scale = qMin(scale, room.height() / content.height());
     }
     m_scale = std::clamp(scale, qMin(minScale(), maxScale), maxScale);
-    m_offset = QPointF(fitEdge, fitEdge) - QPointF(margin, margin) * m_scale;
+    // Where the height decides, the content stands in the middle of the width it leaves.
+    const qreal spare = how == Fit::whole ? qMax(qreal(0), room.width() - content.width() * m_scale) / 2 : 0;
+    m_offset = QPointF(fitEdge + spare, fitEdge) - QPointF(margin, margin) * m_scale;
     keepContentInView();
     apply();
 }
@@ -247,9 +257,13 @@ void CanvasViewer::keepContentInView() {
 }
 
 bool CanvasViewer::eventFilter(QObject* watched, QEvent* event) {
-    // The content growing or shrinking (a module's list filling it) keeps it fitted.
-    if (watched == m_frame && event->type() == QEvent::Resize && m_fitted) {
-        fitToWindow();
+    // A fitted view follows the content's size: the whole of it, or a new width when only the width is fitted
+    // (lists filling their modules make the content taller, not wider).
+    if (watched == m_frame && event->type() == QEvent::Resize && m_fit != Fit::none) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (m_fit == Fit::whole || resize->size().width() != resize->oldSize().width()) {
+            fit(m_fit);
+        }
     }
     return QGraphicsView::eventFilter(watched, event);
 }
@@ -462,8 +476,8 @@ void CanvasViewer::tick() {
 void CanvasViewer::resizeEvent(QResizeEvent* event) {
     QGraphicsView::resizeEvent(event);
     setSceneRect(QRectF(QPointF(0, 0), viewport()->size()));
-    if (m_fitted) {
-        fitToWindow();
+    if (m_fit != Fit::none) {
+        fit(m_fit);
     } else if (m_scale < minScale()) {
         zoomTo(minScale(), QPointF(0, 0));
     } else {

@@ -40,7 +40,8 @@ QPointF step(QPointF pos, const QRectF& edge);
  * the empty background. While a record is dragged (dragProv) and the pointer (pointerProv) may move the
  * canvas and lies over it (not over a panel above it), a 16 ms ticker pans towards the window edge it nears.
  * However it is panned or zoomed, at least `keepInView` of the content (all of it when it is smaller) stays
- * in view on both axes, so it cannot be lost. fitToWindow() shows the whole content, never above zoom 1.
+ * in view on both axes, so it cannot be lost. fitToWindow() shows the whole content, fitToWidth() its whole
+ * width, never above zoom 1.
  *
  * Panels, menus and tooltips live in the window's overlay, outside the zoom. A context menu opened from
  * inside the canvas is told its anchor in content coordinates (the embedded tree's own top level); the
@@ -73,10 +74,13 @@ public:
     void zoomTo(qreal scale, QPointF anchor);
     void panBy(QPointF delta);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The whole content in view, its width and its height, `fitEdge` from the left and top edges, at zoom 1
-    // at most. The view stays fitted, fitting again when the content's or the view's size changes, until it
-    // is zoomed or panned.
+    // The whole content in view, its width and its height, at zoom 1 at most, `fitEdge` from the top edge and
+    // in the middle of the width (`fitEdge` from the left edge where the width decides). The view stays
+    // fitted, fitting again when the content's or the view's size changes, until it is zoomed or panned.
     void fitToWindow();
+    // The content's whole width in view, at zoom 1 at most, from the top; it stays so as the view's width or
+    // the content's width changes, until it is zoomed or panned.
+    void fitToWidth();
 
     // Pans just far enough for a widget of the content to show whole (its near edge for one larger than the
     // view), after the scroll areas around it scrolled it into theirs; the focus moving to one does this.
@@ -121,7 +125,10 @@ private:
     QWidget* m_frame;
     QGraphicsProxyWidget* m_proxy;
     qreal m_scale = 1;
-    bool m_fitted = false;
+    // How the view follows the sizes of the content and the view: not at all once zoomed or panned.
+    enum class Fit { none, width, whole };
+    void fit(Fit how);
+    Fit m_fit = Fit::none;
     QPointF m_offset;
 
     bool m_panning = false;

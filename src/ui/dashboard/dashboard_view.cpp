@@ -208,8 +208,9 @@ QWidget* DashboardView::loadedPage(const CompanyModel&) {
         store, exitIcon, [this] { m_exit(); }, QStringLiteral("Exit company"));
     exit->setObjectName(QStringLiteral("exit"));
     auto* canvas = new CanvasViewer(store, content);
-    // The dashboard opens fitted to the page, and follows the page's size until it is zoomed or panned.
-    canvas->fitToWindow();
+    // The dashboard opens fitted to the page's width, readable from the top, and follows the page's size
+    // until it is zoomed or panned; Fit to window (Ctrl+0) shows the whole of it.
+    canvas->fitToWidth();
     BtnBase* fit = BtnIcon::bg(
         store, fitIcon, [canvas] { canvas->fitToWindow(); }, QStringLiteral("Fit to window"));
     fit->setObjectName(QStringLiteral("fit"));

@@ -15,7 +15,7 @@ class WhenHost;
  * loads, the waiting bar; when it fails, the error and, 10 below it, the "Exit company" button, centred and
  * at most 360 wide, and nothing else; once loaded, the canvas filling the page with the company header and
  * the module rows 74 apart, the exit button 10 in from the top left and "Fit to window" (also Ctrl+0), "Help"
- * and "Settings" 10 in from the top right. The canvas opens fitted to the page. Leaving is the
+ * and "Settings" 10 in from the top right. The canvas opens fitted to the page's width. Leaving is the
  * caller's: `onExit` runs on "Exit company".
  */
 class DashboardView final : public QWidget {
