@@ -732,8 +732,8 @@ TEST_F(EntFormsTest, EscapeClosesThePickerBeforeTheFormAndAClosedFormTakesItsPic
     }
 }
 
-// Tab goes through a form's fields and then to its submit button, also past a control a field made later
-// (the chip of a picked address), and Shift+Tab goes back.
+// A form opens in its first box to type in; Tab goes through its fields and then to its submit button, also
+// past a control a field made later (the chip of a picked address), and Shift+Tab goes back.
 TEST_F(EntFormsTest, TabReachesTheSubmitButtonRightAfterTheLastField) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -741,6 +741,8 @@ TEST_F(EntFormsTest, TabReachesTheSubmitButtonRightAfterTheLastField) {
     for (const EntityKind kind : {EntityKind::product, EntityKind::movement}) {
         SCOPED_TRACE(enumText(kind).toStdString());
         openAdd(kind);
+        // The form opens in its first box to type in, even behind the date button of "Created At".
+        EXPECT_EQ(QApplication::focusWidget(), line(u"name"_s));
         if (kind == EntityKind::movement) {
             pick(FldEnt::pickTooltip(), address);
         }

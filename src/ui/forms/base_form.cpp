@@ -4,7 +4,11 @@
 #include "ui/base/error_text.h"
 #include "ui/base/fit_scroll.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -83,9 +87,16 @@ QList<QWidget*> BaseFormView::tabStops() const {
 }
 
 void BaseFormView::focusFirstField() {
+    // The first box to type in, so that typing at once never presses a button (a space on the date button of
+    // "Created At" opened the calendar); the first control when the form has no such box.
     const QList<QWidget*> stops = tabStops();
-    if (!stops.isEmpty() && stops.first() != m_submit) {
-        stops.first()->setFocus(Qt::TabFocusReason);
+    const auto typed = std::find_if(stops.cbegin(), stops.cend(), [](const QWidget* w) {
+        return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+               qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+    });
+    QWidget* first = typed != stops.cend() ? *typed : (stops.isEmpty() ? nullptr : stops.first());
+    if (first && first != m_submit) {
+        first->setFocus(Qt::TabFocusReason);
     }
 }
 
