@@ -7,6 +7,7 @@
 #include "fuzz_check.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -102,8 +103,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<Table> read = readCsv(out);
     fuzzCheck(read.has_value(), "the written text is valid CSV", out);
     fuzzCheck(*read == expected, "every cell reads back", out);
+    // The application's reader refuses a NUL character and a field longer than it takes, and reads back every
+    // other text.
+    const bool readable = std::all_of(expected.cbegin(), expected.cend(), [](const QStringList& row) {
+        return std::all_of(row.cbegin(), row.cend(), [](const QString& cell) {
+            return !cell.contains(QChar(0)) && cell.size() <= Csv::maxField;
+        });
+    });
     const Res<Table> parsed = Csv::parse(out, QChar(u','));
-    fuzzCheck(parsed.isOk() && *parsed.value() == expected, "the application's reader reads it back", out);
+    fuzzCheck(readable ? parsed.isOk() && *parsed.value() == expected : !parsed.isOk(),
+              "the application's reader reads it back, or refuses what no field can hold", out);
     // Any text at all, with the separator it seems to use: the sanitizers watch the reading.
     static_cast<void>(Csv::parse(input, Csv::separator(input)));
 
@@ -113,14 +122,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!table.hasValue()) {
             continue;
         }
-        const CsvImport::Plan plan = CsvImport::plan(kind, *table.value(),
-                                                     CsvImport::guess(kind, table.value()->header()),
-                                                     MoneyFormatState(2, QStringLiteral("€")));
+        const CsvImport::Plan plan =
+            CsvImport::plan(kind, *table.value(), CsvImport::guess(kind, table.value()->header()),
+                            MoneyFormatState(2, QStringLiteral("€")));
         qsizetype invalid = 0;
         for (const ImportRecord& row : plan.rows) {
             fuzzCheck(row.rowNo > table.value()->headerRow + 1, "rows come after the header", input);
             fuzzCheck(!row.isValid() || (row.name && !row.name->isEmpty()), "a valid row has a name", input);
-            fuzzCheck(!row.isValid() || !row.price || *row.price >= 0, "a valid price is not negative", input);
+            fuzzCheck(!row.isValid() || !row.price || *row.price >= 0, "a valid price is not negative",
+                      input);
             invalid += row.isValid() ? 0 : 1;
         }
         fuzzCheck(invalid == plan.invalid, "the refused rows are counted", input);
