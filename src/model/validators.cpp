@@ -145,7 +145,7 @@ Rule<double> max(std::optional<double> bound) {
 Rule<double> limitMax() {
     return [](const double& value) -> ValidationMsg {
         const std::optional<qint64> stored = DoubleExt::toHundredths(value);
-        if (stored && *stored >= -Limits::qtyHundredths && *stored <= Limits::qtyHundredths) {
+        if (stored && Limits::holdsQty(*stored)) {
             return std::nullopt;
         }
         if (value < 0) {
@@ -188,8 +188,7 @@ Rule<qint64> notNegative() {
 
 Rule<qint64> limit100Billion() {
     return [](const qint64& value) -> ValidationMsg {
-        return value > Limits::money || value < -Limits::money ? ValidationMsg(QStringLiteral("Too large"))
-                                                               : std::nullopt;
+        return Limits::holdsMoney(value) ? std::nullopt : ValidationMsg(QStringLiteral("Too large"));
     };
 }
 } // namespace MoneyRules

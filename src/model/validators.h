@@ -78,6 +78,13 @@ inline constexpr qint64 qtyHundredths = 99999999999999;
 inline constexpr qint64 money = 9999999999999999;
 // The largest quantity as the messages print it: "999,999,999,999.99".
 QString qtyText();
+// Whether a quantity in hundredths, or an amount of money, lies within its limit either way.
+constexpr bool holdsQty(qint64 hundredths) {
+    return hundredths >= -qtyHundredths && hundredths <= qtyHundredths;
+}
+constexpr bool holdsMoney(qint64 amount) {
+    return amount >= -money && amount <= money;
+}
 } // namespace Limits
 
 // The rules, grouped by the type of value they apply to. Money is a whole number of minor units.

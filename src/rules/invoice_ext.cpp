@@ -16,11 +16,6 @@ std::optional<qint64> lineTotal(const std::optional<qint64>& price, const std::o
     return product ? std::optional<qint64>(ExactMath::divRound(*product, 100)) : std::nullopt;
 }
 
-// An amount an invoice can hold: the forms' money limit, either way.
-bool holdable(qint64 amount) {
-    return amount >= -Limits::money && amount <= Limits::money;
-}
-
 } // namespace
 
 namespace LineItemExt {
@@ -55,7 +50,7 @@ ResV calc(InvoiceModel& invoice) {
         const auto qty = hundredthsOrZero(item.qty);
         const auto line = lineTotal(item.price, qty);
         const auto sum = line ? ExactMath::add(subtotal, *line) : std::nullopt;
-        if (!sum || !holdable(*sum)) {
+        if (!sum || !Limits::holdsMoney(*sum)) {
             return resErr(tooLargeErr());
         }
         qtys.push_back(*qty);
@@ -77,7 +72,7 @@ ResV calc(InvoiceModel& invoice) {
             rates.emplace_back(*rate, amount);
         }
         const auto sum = ExactMath::add(total, amount);
-        if (!holdable(amount) || !sum || !holdable(*sum)) {
+        if (!Limits::holdsMoney(amount) || !sum || !Limits::holdsMoney(*sum)) {
             return resErr(tooLargeErr());
         }
         total = *sum;

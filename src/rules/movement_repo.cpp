@@ -156,7 +156,7 @@ ResV changeQty(Database& db, const QString& table, qint64 id, qint64 change, con
     const std::optional<double> stored = SqlMapExt::dblDb(rows.value()->front(), QStringLiteral("qty"));
     const std::optional<qint64> held = stored ? ExactMath::toHundredths(*stored) : std::optional<qint64>(0);
     const std::optional<qint64> result = held ? ExactMath::add(*held, change) : std::nullopt;
-    if (!result || *result > Limits::qtyHundredths || *result < -Limits::qtyHundredths) {
+    if (!result || !Limits::holdsQty(*result)) {
         return resErr(stockLimitErr());
     }
     if (db.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET qty = ? WHERE id = ?;"),
